@@ -1,0 +1,6 @@
+// The engine library's whole public interface: the exported C functions and
+// the classes whose virtual operations callers reach by slot position.
+// Each header declares one family; this one gathers them.
+#pragma once
+
+#include <brontel/export.h>
