@@ -4,3 +4,4 @@
 #pragma once
 
 #include <brontel/export.h>
+#include <brontel/setup.h>
