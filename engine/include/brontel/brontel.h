@@ -4,4 +4,5 @@
 #pragma once
 
 #include <brontel/export.h>
+#include <brontel/ttime.h>
 #include <brontel/setup.h>
