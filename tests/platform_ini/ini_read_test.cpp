@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ini_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A file as an owner might write it by hand: CRLF and LF lines mixed, blanks
+// and tabs around names and values, comments, quotes, a repeated section and
+// repeated keys, names in other cases and a last line without a line end.
+const char kHandWritten[] =
+    "top=before any section\r\n"
+    "; a comment\r\n"
+    "[Quorvane]\r\n"
+    "POP3 Server = mail.example.org\r\n"
+    "  Data Directory\t=\t/srv/data  \r\n"
+    "; Commented=out\r\n"
+    "Quoted=\"  spaced  \"\n"
+    "Single='x'\n"
+    "Mismatched=\"x'\n"
+    "LoneQuote=\"\n"
+    "Empty=\r\n"
+    "Equals=a=b\r\n"
+    "no equals sign here\r\n"
+    "pop3 server=second, ignored\r\n"
+    "\r\n"
+    "  [ Other ]  \n"
+    "Key=other\n"
+    "[QUORVANE]\n"
+    "Later=in a repeated section\n"
+    "[Last]\n"
+    "Final=no line end";
+
+struct ReadCase {
+  const char* section;
+  const char* key;
+  const char* expected;  // the default "<none>" comes back when absent
+};
+
+const ReadCase kReadCases[] = {
+    {"Quorvane", "POP3 Server", "mail.example.org"},
+    {"quorvane", "pop3 SERVER", "mail.example.org"},
+    {"Quorvane", "Data Directory", "/srv/data"},
+    {"Quorvane", "Quoted", "  spaced  "},
+    {"Quorvane", "Single", "x"},
+    {"Quorvane", "Mismatched", "\"x'"},
+    {"Quorvane", "LoneQuote", "\""},
+    {"Quorvane", "Empty", ""},
+    {"Quorvane", "Equals", "a=b"},
+    {"Quorvane", "Commented", "<none>"},
+    {"Quorvane", "; Commented", "<none>"},
+    {"Quorvane", "no equals sign here", "<none>"},
+    {"Quorvane", "top", "<none>"},
+    {"Quorvane", "Key", "<none>"},
+    {"Quorvane", "Later", "<none>"},
+    {"Other", "Key", "other"},
+    {"Last", "Final", "no line end"},
+    {"Missing", "Key", "<none>"},
+};
+
+class IniRead : public ::testing::Test {
+ protected:
+  void SetUp() override { qvtest::WriteFile(path_, kHandWritten); }
+  std::string Read(const char* section, const char* key, uint32_t size = 256) {
+    std::vector<char> buffer(size + 1, '#');
+    const uint32_t n = platform::ReadIniString(section, key, "<none>", buffer.data(), size, path_.c_str());
+    EXPECT_EQ(buffer[size], '#') << "wrote past the buffer";
+    if (size == 0) return "<size 0: " + std::to_string(n) + ">";
+    EXPECT_EQ(n, strlen(buffer.data()));
+    return buffer.data();
+  }
+
+  qvtest::TempDir dir_;
+  std::string path_ = dir_.File("hand.ini");
+};
+
+TEST_F(IniRead, HandWrittenFileReadsAsThePlatformDoes) {
+  for (const ReadCase& c : kReadCases) EXPECT_EQ(Read(c.section, c.key), c.expected) << c.section << "/" << c.key;
+}
+
+TEST_F(IniRead, CutsToTheBufferLessOne) {
+  struct Case { uint32_t size; const char* expected; } cases[] = {
+      {0, "<size 0: 0>"}, {1, ""}, {2, "m"}, {16, "mail.example.or"}, {17, "mail.example.org"}, {18, "mail.example.org"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read("Quorvane", "POP3 Server", c.size), c.expected) << c.size;
+}
+
+TEST_F(IniRead, NullDefaultAndMissingFileGiveTheEmptyText) {
+  char buffer[8] = "x";
+  EXPECT_EQ(platform::ReadIniString("Quorvane", "Absent", nullptr, buffer, sizeof buffer, path_.c_str()), 0u);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(platform::ReadIniString("Quorvane", "Absent", "dflt", buffer, sizeof buffer, dir_.File("none.ini").c_str()), 4u);
+  EXPECT_STREQ(buffer, "dflt");
+}
+
+std::string AsList(const char* buffer, uint32_t length) { return std::string(buffer, length + 1); }
+
+// A literal's bytes, inner NULs included.
+template <size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+TEST_F(IniRead, ListsKeysAndSectionsInFileOrderOnce) {
+  char buffer[512];
+  uint32_t n = platform::ReadIniKeys("QUORVANE", buffer, sizeof buffer, path_.c_str());
+  EXPECT_EQ(AsList(buffer, n), Bytes("POP3 Server\0Data Directory\0Quoted\0Single\0Mismatched\0LoneQuote\0"
+                                     "Empty\0Equals\0\0"));
+  n = platform::ReadIniSectionNames(buffer, sizeof buffer, path_.c_str());
+  EXPECT_EQ(AsList(buffer, n), std::string("Quorvane\0Other\0Last\0\0", 21));
+}
+
+TEST_F(IniRead, EmptyListsAreTwoNuls) {
+  char buffer[4] = "xyz";
+  EXPECT_EQ(platform::ReadIniKeys("Missing", buffer, sizeof buffer, path_.c_str()), 0u);
+  EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2));
+  EXPECT_EQ(platform::ReadIniSectionNames(buffer, sizeof buffer, dir_.File("none.ini").c_str()), 0u);
+  EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2));
+}
+
+TEST_F(IniRead, ListTooSmallEndsInTwoNulsAndReturnsSizeLessTwo) {
+  struct Case { uint32_t size; uint32_t result; std::string content; } cases[] = {
+      {22, 20, std::string("Quorvane\0Other\0Last\0\0", 21)},  // fits, one byte to spare
+      {21, 20, std::string("Quorvane\0Other\0Last\0\0", 21)},  // fits exactly
+      {20, 18, std::string("Quorvane\0Other\0Las\0\0", 20)},
+      {10, 8, std::string("Quorvane\0\0", 10)},
+      {3, 1, std::string("Q\0\0", 3)},
+      {2, 0, std::string("\0\0", 2)},
+      {1, 0, std::string("\0", 1)},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> buffer(c.size + 1, '#');
+    EXPECT_EQ(platform::ReadIniSectionNames(buffer.data(), c.size, path_.c_str()), c.result) << c.size;
+    EXPECT_EQ(std::string(buffer.data(), c.content.size()), c.content) << c.size;
+    EXPECT_EQ(buffer[c.size], '#') << c.size;
+  }
+}
+
+// An independent INI reader agrees with ours on a file in the forms the two
+// read alike: Python's reader keeps quotes (ours removes one pair), takes an
+// indented line as the continuation of the value above and keeps blanks
+// inside brackets, so those forms are left to the table above.
+TEST_F(IniRead, AgreesWithPythonsConfigparser) {
+  const std::string plain = dir_.File("plain.ini");
+  qvtest::WriteFile(plain,
+                    "; comment\r\n[Quorvane]\r\nPOP3 Server = mail.example.org\r\n"
+                    "Data Directory\t=\t/srv/data  \n; Commented=out\r\nEquals=a=b\r\nEmpty=\r\n"
+                    "\r\n[Other]\nKey  =  other");
+  const std::string script =
+      "import configparser,sys\n"
+      "p=configparser.ConfigParser(interpolation=None)\n"
+      "p.optionxform=str\n"
+      "p.read(sys.argv[1],encoding='latin-1')\n"
+      "for s in p.sections():\n"
+      "  for k,v in p.items(s):\n"
+      "    print(s+'|'+k+'|'+v)\n";
+  qvtest::WriteFile(dir_.File("dump.py"), script);
+  int code = -1;
+  const std::string out = qvtest::RunCommand("/usr/bin/python3 " + dir_.File("dump.py") + " " + plain, &code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(out,
+            "Quorvane|POP3 Server|mail.example.org\nQuorvane|Data Directory|/srv/data\n"
+            "Quorvane|Equals|a=b\nQuorvane|Empty|\nOther|Key|other\n");
+  std::string ours;
+  char sections[256], keys[256], value[256];
+  platform::ReadIniSectionNames(sections, sizeof sections, plain.c_str());
+  for (const char* s = sections; *s; s += strlen(s) + 1) {
+    platform::ReadIniKeys(s, keys, sizeof keys, plain.c_str());
+    for (const char* k = keys; *k; k += strlen(k) + 1) {
+      platform::ReadIniString(s, k, "", value, sizeof value, plain.c_str());
+      ours += std::string(s) + "|" + k + "|" + value + "\n";
+    }
+  }
+  EXPECT_EQ(ours, out);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/ini_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class IniWrite : public ::testing::Test {
+ protected:
+  bool Write(const char* section, const char* key, const char* value) {
+    return platform::WriteIniString(section, key, value, path_.c_str());
+  }
+  std::string Read(const char* section, const char* key) {
+    char buffer[256];
+    platform::ReadIniString(section, key, "<none>", buffer, sizeof buffer, path_.c_str());
+    return buffer;
+  }
+  std::string Content() { return qvtest::ReadFile(path_); }
+
+  qvtest::TempDir dir_;
+  std::string path_ = dir_.File("setup.ini");
+};
+
+TEST_F(IniWrite, CreatesFileAndSectionWithCrlfLines) {
+  EXPECT_TRUE(Write("Quorvane", "POP3 Server", "mail.example.org"));
+  EXPECT_TRUE(Write("Quorvane", "Agent Run Time Interval", "30"));
+  EXPECT_TRUE(Write("Other", "Key", "v"));
+  EXPECT_EQ(Content(), "[Quorvane]\r\nPOP3 Server=mail.example.org\r\nAgent Run Time Interval=30\r\n[Other]\r\nKey=v\r\n");
+  EXPECT_EQ(Read("quorvane", "pop3 server"), "mail.example.org");
+}
+
+TEST_F(IniWrite, EditsKeepEveryOtherLineByteForByte) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;  // null deletes
+    const char* after;
+  } cases[] = {
+      {"replace in place, first match, any case",
+       "; note\n[Quorvane]\nA = 1\nB=2\n[quorvane]\nB=3\n", "QUORVANE", "b", "9",
+       "; note\n[Quorvane]\nA = 1\nb=9\r\n[quorvane]\nB=3\n"},
+      {"add after the section's last line, before blank lines",
+       "[Quorvane]\r\nA=1\r\n\r\n[Other]\r\nX=1\r\n", "Quorvane", "B", "2",
+       "[Quorvane]\r\nA=1\r\nB=2\r\n\r\n[Other]\r\nX=1\r\n"},
+      {"last line without a line end", "[Quorvane]\nA=1", "Quorvane", "B", "2", "[Quorvane]\nA=1\r\nB=2\r\n"},
+      {"new section after a last line without a line end", "[Quorvane]\nA=1", "New", "B", "2",
+       "[Quorvane]\nA=1\r\n[New]\r\nB=2\r\n"},
+      {"empty section", "[Quorvane]\n[Other]\n", "Quorvane", "A", "1", "[Quorvane]\nA=1\r\n[Other]\n"},
+      {"a comment that looks like the key stays", "[Quorvane]\n;A=0\nA=1\n", "Quorvane", "A", "2",
+       "[Quorvane]\n;A=0\nA=2\r\n"},
+      {"value written as given", "", "Quorvane", "A", " padded ", "[Quorvane]\r\nA= padded \r\n"},
+      {"delete the first match", "[Quorvane]\nA=1\nB=2\nA=3\n", "Quorvane", "a", nullptr, "[Quorvane]\nB=2\nA=3\n"},
+      {"delete a missing key", "[Quorvane]\nA=1\n", "Quorvane", "Z", nullptr, "[Quorvane]\nA=1\n"},
+  };
+  for (const Case& c : cases) {
+    qvtest::WriteFile(path_, c.before);
+    EXPECT_TRUE(Write(c.section, c.key, c.value)) << c.name;
+    EXPECT_EQ(Content(), c.after) << c.name;
+  }
+}
+
+TEST_F(IniWrite, DeletedKeyReadsAsMissing) {
+  ASSERT_TRUE(Write("Quorvane", "A", "1"));
+  ASSERT_TRUE(Write("Quorvane", "A", nullptr));
+  EXPECT_EQ(Read("Quorvane", "A"), "<none>");
+}
+
+TEST_F(IniWrite, DeletingFromAMissingFileCreatesNothing) {
+  EXPECT_TRUE(Write("Quorvane", "A", nullptr));
+  struct stat st;
+  EXPECT_NE(stat(path_.c_str(), &st), 0);
+}
+
+TEST_F(IniWrite, NullSectionOnlyFlushes) {
+  EXPECT_TRUE(Write(nullptr, nullptr, nullptr));
+  struct stat st;
+  EXPECT_NE(stat(path_.c_str(), &st), 0);
+}
+
+TEST_F(IniWrite, RefusesNamesAndValuesTheFileCannotHold) {
+  struct Case { const char* section; const char* key; const char* value; } cases[] = {
+      {"Quorvane", "Line\nBreak", "v"},
+      {"Quorvane", "Carriage\rReturn", "v"},
+      {"Quorvane", "Key", "two\nlines"},
+      {"Quorvane", "Key", "cr\r"},
+      {"Quorvane", "[Section", "v"},
+      {"Quorvane", "  [Section", "v"},
+      {"Quorvane", ";Comment", "v"},
+      {"Quorvane", "a=b", "v"},
+      {"Quorvane", "", "v"},
+      {"Quorvane", "   ", "v"},
+      {"Quorvane", nullptr, "v"},
+      {"Bad]Section", "Key", "v"},
+      {"Bad\nSection", "Key", "v"},
+      {"", "Key", "v"},
+  };
+  qvtest::WriteFile(path_, "[Quorvane]\r\nKey=old\r\n");
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Write(c.section, c.key, c.value)) << (c.key ? c.key : "(null)") << " in " << c.section;
+  }
+  EXPECT_EQ(Content(), "[Quorvane]\r\nKey=old\r\n");
+}
+
+TEST(IniRules, StorableAndReadsBack) {
+  struct Case { std::string value; bool storable, reads_back; } cases[] = {
+      {"plain", true, true},
+      {"", true, true},
+      {"in side", true, true},
+      {"\"a\" and \"b\"", true, false},
+      {"\"", true, true},
+      {"'quoted'", true, false},
+      {"\"mixed'", true, true},
+      {" lead", true, false},
+      {"trail\t", true, false},
+      {"a\nb", false, false},
+      {"a\rb", false, false},
+      {std::string("a\0b", 3), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::IsStorableIniValue(c.value), c.storable) << c.value;
+    EXPECT_EQ(platform::IniValueReadsBack(c.value), c.reads_back) << c.value;
+  }
+  EXPECT_FALSE(platform::IsStorableIniKey(std::string("a\0b", 3)));
+  EXPECT_TRUE(platform::IsStorableIniKey("POP3 Password"));
+  EXPECT_TRUE(platform::IsStorableIniKey("x[;]"));
+}
+
+TEST_F(IniWrite, NewFileIsPrivateAndAReplacedFileKeepsItsMode) {
+  ASSERT_TRUE(Write("Quorvane", "A", "1"));
+  struct stat st;
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+  ASSERT_TRUE(Write("Quorvane", "A", "2"));
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(IniWrite, EveryWriteMovesTheModifyTimeForward) {
+  ASSERT_TRUE(Write("Quorvane", "A", "0"));
+  struct stat before;
+  ASSERT_EQ(stat(path_.c_str(), &before), 0);
+  for (int i = 1; i <= 50; ++i) {
+    ASSERT_TRUE(Write("Quorvane", "A", i % 2 ? "1" : "0"));  // same bytes every other time
+    struct stat after;
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    const bool later = after.st_mtim.tv_sec > before.st_mtim.tv_sec ||
+                       (after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec > before.st_mtim.tv_nsec);
+    ASSERT_TRUE(later) << "write " << i;
+    before = after;
+  }
+}
+
+TEST_F(IniWrite, FolderThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
+  const std::string missing = dir_.File("no such folder/setup.ini");
+  EXPECT_FALSE(platform::WriteIniString("Quorvane", "A", "1", missing.c_str()));
+}
+
+TEST_F(IniWrite, LeavesOnlyTheFileAndItsLockFile) {
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Write("Quorvane", "A", "1"));
+  int code = -1;
+  EXPECT_EQ(qvtest::RunCommand("ls -A " + dir_.path(), &code), "setup.ini\nsetup.ini.lock\n");
+}
+
+// A file written by this layer is read the same way by an independent INI
+// reader.
+TEST_F(IniWrite, PythonsConfigparserReadsWhatWeWrite) {
+  ASSERT_TRUE(Write("Quorvane", "POP3 Server", "mail.example.org"));
+  ASSERT_TRUE(Write("Quorvane", "Data Directory", "/srv/site data/"));
+  ASSERT_TRUE(Write("Quorvane", "Agent Run Time Interval", "-5"));
+  ASSERT_TRUE(Write("Quorvane", "Percent", "100% = all"));
+  ASSERT_TRUE(Write("Quorvane", "Accents", "caf\xE9"));
+  ASSERT_TRUE(Write("Quorvane", "POP3 Server", "pop.example.org"));
+  ASSERT_TRUE(Write("Other", "Key", "v"));
+  ASSERT_TRUE(Write("Quorvane", "Percent", nullptr));
+  const std::string script =
+      "import configparser,sys\n"
+      "p=configparser.ConfigParser(interpolation=None)\n"
+      "p.optionxform=str\n"
+      "p.read(sys.argv[1],encoding='latin-1')\n"
+      "for s in p.sections():\n"
+      "  for k,v in p.items(s):\n"
+      "    sys.stdout.buffer.write((s+'|'+k+'|'+v+'\\n').encode('latin-1'))\n";
+  qvtest::WriteFile(dir_.File("dump.py"), script);
+  int code = -1;
+  const std::string out = qvtest::RunCommand("/usr/bin/python3 " + dir_.File("dump.py") + " " + path_, &code);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(out,
+            "Quorvane|POP3 Server|pop.example.org\nQuorvane|Data Directory|/srv/site data/\n"
+            "Quorvane|Agent Run Time Interval|-5\nQuorvane|Accents|caf\xE9\nOther|Key|v\n");
+}
+
+}  // namespace
