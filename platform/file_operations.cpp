@@ -1,0 +1,136 @@
+#include "platform/file_operations.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/case_fallback.h"
+#include "platform/file_attributes.h"
+#include "platform/file_handle.h"
+#include "platform/file_status.h"
+
+namespace platform {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat ignored {};
+  return lstat(path.c_str(), &ignored) == 0;
+}
+
+// The folder part of path with its trailing "/", or "" for the current folder.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The last component of path as given.
+std::string LastComponent(const char* path) {
+  const std::string given(path);
+  const std::size_t slash = given.rfind('/');
+  return slash == std::string::npos ? given : given.substr(slash + 1);
+}
+
+// The same file or folder (device and inode), for case-only renames.
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without no-replace renames: a hard link fails atomically
+  // when the target exists. Folders cannot be linked, so they fail here.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  return unlink(from.c_str()) == 0;
+}
+
+bool CopyBytes(File& source, File& target) {
+  char buffer[64 * 1024];
+  for (;;) {
+    const int64_t got = source.Read(buffer, sizeof buffer);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (target.Write(buffer, static_cast<std::size_t>(got)) != got) return false;
+  }
+}
+
+void CopyStoredAttributes(const std::string& from, int target) {
+  char word[16];
+  const ssize_t length = getxattr(from.c_str(), kAttributeXattrName, word, sizeof word);
+  // A file system that cannot hold the word leaves the copy reading as archive.
+  if (length > 0) fsetxattr(target, kAttributeXattrName, word, static_cast<std::size_t>(length), 0);
+}
+
+}  // namespace
+
+bool DeleteFile(const char* path) { return unlink(ResolveExistingName(path).c_str()) == 0; }
+
+bool MoveFile(const char* from, const char* to) {
+  const std::string source = ResolveExistingName(from);
+  const std::string target = ResolveExistingName(to);
+  if (!Exists(target)) return RenameNoReplace(source, target);
+  // The target exists, perhaps under another case. Only a change of case of
+  // the source itself may go ahead, to the last component as given.
+  if (!SameEntry(source, target)) {
+    errno = EEXIST;
+    return false;
+  }
+  return RenameNoReplace(source, FolderOf(target) + LastComponent(to));
+}
+
+bool CopyFile(const char* from, const char* to, uint32_t options) {
+  const std::string source_path = ResolveExistingName(from);
+  const std::string target_path = ResolveExistingName(to);
+  if ((options & kCopyFailIfExists) != 0 && Exists(target_path)) {
+    errno = EEXIST;
+    return false;
+  }
+  File source;
+  if (!source.Open(source_path.c_str(), kAccessRead, Disposition::kOpenExisting, kShareRead, kFlagSequentialScan)) {
+    return false;
+  }
+  FileStatus status;
+  if (!source.GetStatus(&status)) return false;
+
+  std::string temporary = FolderOf(target_path) + ".copy-XXXXXX";
+  File target(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!target.IsOpen()) return false;
+  CopyStoredAttributes(source_path, target.descriptor());
+  bool done = fchmod(target.descriptor(), status.mode & 07777) == 0 && CopyBytes(source, target);
+  if (done && (options & kCopyKeepModifyTime) != 0) {
+    done = target.SetTimes(nullptr, &status.times.last_access, &status.times.last_write);
+  }
+  done = target.Close() && done;
+  if (done) {
+    done = (options & kCopyFailIfExists) != 0 ? RenameNoReplace(temporary, target_path)
+                                               : rename(temporary.c_str(), target_path.c_str()) == 0;
+  }
+  if (!done) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+  }
+  return done;
+}
+
+bool CreateDirectory(const char* path) {
+  const std::string resolved = ResolveExistingName(path);
+  if (Exists(resolved)) {
+    errno = EEXIST;
+    return false;
+  }
+  return mkdir(resolved.c_str(), 0777) == 0;
+}
+
+bool SetCurrentDirectory(const char* path) { return chdir(ResolveExistingName(path).c_str()) == 0; }
+
+}  // namespace platform
