@@ -1,0 +1,65 @@
+#include "app/program_main.h"
+
+#include <brontel/dialup.h>
+#include <brontel/setup.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "app/first_run.h"
+#include "app/profile.h"
+#include "app/program_context.h"
+#include "app/session_end.h"
+#include "app/status_dialog.h"
+
+namespace {
+
+// The idle priority class of the process: the nicest value. Threads made
+// from here on (the agent thread among them) inherit it.
+constexpr int kIdleNice = 19;
+
+// Runs the windows until the status window closes.
+void RunWindows(int argc, char** argv, ProgramContext& program) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvane"));
+  // The status window is hidden most of the time and closing other windows
+  // must not end the program: only the status window's close does.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  auto status_window = std::make_unique<TProgramStatusDialog>(program);
+  SessionEndWatcher session_end([&] { status_window->EndSession(); });
+
+  setpriority(PRIO_PROCESS, 0, kIdleNice);
+  QApplication::exec();
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  ProgramContext& program = Program();
+  program.profile_prefix = profile::PrefixFromArguments(argc, argv);
+  const std::string& prefix = program.profile_prefix;
+
+  const auto claim = program.instance_event.Create(profile::InstanceEventName(prefix));
+  if (claim == platform::SingleInstanceEvent::Outcome::kAlreadyExists) {
+    platform::SingleInstanceEvent::Signal(profile::InstanceEventName(prefix));
+    return 0;
+  }
+
+  _LoadRasDLL();  // without the provider, dial-up is simply unavailable
+  program.setup = _OpenSetup(profile::SetupFileName(prefix).c_str());
+  program.state = _OpenPersistentState(profile::StateFileName(prefix).c_str());
+  if (program.setup != nullptr && program.state != nullptr) {
+    ApplyFirstRunDefaults(*program.setup, prefix);
+    RunWindows(argc, argv, program);
+  }
+
+  _CloseSetup(program.setup);
+  _ClosePersistentState(program.state);
+  program.setup = nullptr;
+  program.state = nullptr;
+  _UnloadRasDLL();
+  program.instance_event.Close();
+  return 0;
+}

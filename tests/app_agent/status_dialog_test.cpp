@@ -1,0 +1,216 @@
+// Agent runs through the status window, over scripted tasks and real stores:
+// reports reach the window in order, every run ends with "Last Agent Run
+// Time" and a "Completed task on " line (a stopped one too), and Exit during
+// a run stops it and closes once it was collected.
+#include "app/status_dialog.h"
+
+#include <brontel/setup.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/program_context.h"
+#include "tests/app_support/child_process.h"
+#include "tests/app_support/qt_pump.h"
+#include "tests/app_support/scripted_engine.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using apptest::ScriptedEngine;
+using apptest::ScriptedTask;
+
+const char* const kTaskNames[] = {"MAIL RETRIEVAL", "MAIL DISPATCH", "HTML", "FILE MANAGEMENT",
+                                  "FILE DELIVERY"};
+
+// Seconds since 1970 of the present local time, as the stores keep them.
+long LocalSecondsNow() {
+  const time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  return static_cast<long>(now + local.tm_gmtoff);
+}
+
+class StatusDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QUORVANE_PROGRAM_DIR", folder_.path().c_str(), 1);
+    apptest::EnsureApplication();
+    ScriptedEngine::Get().Reset();
+    Program().setup = _OpenSetup("t_setup.ini");
+    Program().state = _OpenPersistentState("t_state.ini");
+    ASSERT_NE(Program().setup, nullptr);
+    ASSERT_NE(Program().state, nullptr);
+    for (const char* key : {"POP3 Server", "POP3 Account", "POP3 Password"}) {
+      Program().setup->String(key, "x");
+    }
+    dialog_ = std::make_unique<TProgramStatusDialog>(Program(), ScriptedEngine::Get().Calls());
+    history_ = dialog_->findChild<QListWidget*>("HistoryList");
+    status_ = dialog_->findChild<QLabel*>("StatusPanel");
+    progress_ = dialog_->findChild<QLabel*>("ProgressPanel");
+    ASSERT_TRUE(history_ && status_ && progress_);
+  }
+  void TearDown() override {
+    dialog_.reset();
+    _CloseSetup(Program().setup);
+    _ClosePersistentState(Program().state);
+    Program().setup = nullptr;
+    Program().state = nullptr;
+    ScriptedEngine::Get().Reset();
+    unsetenv("QUORVANE_PROGRAM_DIR");
+  }
+
+  QPushButton* Button(const char* name) { return dialog_->findChild<QPushButton*>(name); }
+  bool WaitCollected() {
+    return apptest::PumpUntil([this] { return dialog_->AgentRun() == nullptr; });
+  }
+  std::string Line(int row) { return history_->item(row)->text().toStdString(); }
+  std::string StateFileValue(const char* key) {
+    return apptest::IniValueByPython(folder_.File("t_state.ini"), "Quorvane", key);
+  }
+  // A task that reports once and then waits until it is stopped.
+  void ScriptWaitingForStop(const char* name, std::atomic<bool>* waiting) {
+    ScriptedEngine::Get().Script(name, [waiting](ScriptedTask& task) {
+      ScriptedEngine::Get().History("waiting");
+      *waiting = true;
+      task.WaitForInterrupt(60000);
+      ScriptedEngine::Get().History("stopped");
+      return 0;
+    });
+  }
+  void ExpectRunRecorded() {
+    ASSERT_GT(history_->count(), 0);
+    const int last = history_->count() - 1;
+    EXPECT_EQ(Line(last).rfind("Completed task on ", 0), 0u) << Line(last);
+    EXPECT_EQ(history_->currentRow(), last);
+    EXPECT_EQ(status_->text().toStdString(), "Idle");
+    EXPECT_TRUE(progress_->text().isEmpty());
+    EXPECT_TRUE(Button("Run")->isEnabled());
+    EXPECT_TRUE(Button("Exit")->isEnabled());
+    EXPECT_FALSE(Button("Stop")->isEnabled());
+    // Written through to the prefixed state file, as local seconds.
+    const long stored = std::stol(StateFileValue("Last Agent Run Time"));
+    EXPECT_LE(std::labs(stored - LocalSecondsNow()), 120);
+  }
+
+  qvtest::TempDir folder_;
+  std::unique_ptr<TProgramStatusDialog> dialog_;
+  QListWidget* history_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* progress_ = nullptr;
+};
+
+TEST_F(StatusDialogTest, RunShowsReportsInOrderAndRecordsItsEnd) {
+  ScriptedEngine& engine = ScriptedEngine::Get();
+  for (const char* name : kTaskNames) engine.ScriptReporting(name, 1);
+  // The progress panel, read on the window thread right after a report.
+  std::string progress_shown;
+  std::string status_shown;
+  engine.Script("HTML", [&](ScriptedTask&) {
+    ScriptedEngine::Get().Progress(7, 20);
+    ScriptedEngine::Get().Status("Generating pages");
+    QMetaObject::invokeMethod(
+        dialog_.get(),
+        [&] {
+          progress_shown = progress_->text().toStdString();
+          status_shown = status_->text().toStdString();
+        },
+        Qt::BlockingQueuedConnection);
+    ScriptedEngine::Get().History("HTML history");
+    return 1;
+  });
+
+  dialog_->RunClick();
+  ASSERT_NE(dialog_->AgentRun(), nullptr);
+  EXPECT_FALSE(Button("Run")->isEnabled());
+  EXPECT_FALSE(Button("Settings")->isEnabled());
+  EXPECT_TRUE(Button("Stop")->isEnabled());
+  ASSERT_TRUE(WaitCollected());
+
+  EXPECT_EQ(progress_shown, "7 of 20");
+  EXPECT_EQ(status_shown, "Generating pages");
+  ASSERT_EQ(history_->count(), 6);
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(Line(row), std::string(kTaskNames[row]) + " history");
+  ExpectRunRecorded();
+}
+
+TEST_F(StatusDialogTest, StoppedRunIsRecordedToo) {
+  std::atomic<bool> waiting{false};
+  ScriptWaitingForStop("MAIL RETRIEVAL", &waiting);
+  for (const char* name : kTaskNames) {
+    if (std::string(name) != "MAIL RETRIEVAL") ScriptedEngine::Get().ScriptReporting(name, 1);
+  }
+  dialog_->RunClick();
+  ASSERT_TRUE(apptest::PumpUntil([&] { return waiting.load(); }));
+  dialog_->StopClick();
+  EXPECT_FALSE(Button("Stop")->isEnabled());
+  EXPECT_FALSE(Button("Exit")->isEnabled());
+  dialog_->StopClick();  // once per run
+  ASSERT_TRUE(WaitCollected());
+
+  ASSERT_EQ(history_->count(), 2);
+  EXPECT_EQ(Line(0), "waiting");
+  ExpectRunRecorded();
+  int interrupts = 0;
+  for (const std::string& entry : ScriptedEngine::Get().Log()) {
+    interrupts += entry == "interrupt MAIL RETRIEVAL" ? 1 : 0;
+    EXPECT_NE(entry, "create MAIL DISPATCH");
+  }
+  EXPECT_EQ(interrupts, 1);
+}
+
+TEST_F(StatusDialogTest, ExitDuringARunStopsItAndClosesAfterCollecting) {
+  std::atomic<bool> waiting{false};
+  ScriptWaitingForStop("MAIL RETRIEVAL", &waiting);
+  dialog_->show();
+  dialog_->RunClick();
+  ASSERT_TRUE(apptest::PumpUntil([&] { return waiting.load(); }));
+  dialog_->ExitClick();
+  EXPECT_TRUE(dialog_->isVisible()) << "closes only once the run ended";
+  EXPECT_FALSE(Button("Exit")->isEnabled());
+  EXPECT_FALSE(Button("Stop")->isEnabled());
+  ASSERT_TRUE(WaitCollected());
+  EXPECT_TRUE(apptest::PumpUntil([this] { return !dialog_->isVisible(); }));
+  ExpectRunRecorded();
+}
+
+TEST_F(StatusDialogTest, CloseBoxOnlyHidesAndRemembersThePlace) {
+  dialog_->show();
+  dialog_->move(40, 50);
+  EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->pos().x() == 40; }, 5000));
+  dialog_->close();
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_EQ(StateFileValue("Status Window"), "1");
+  EXPECT_EQ(StateFileValue("Status Window - Left"), "40");
+  EXPECT_EQ(StateFileValue("Status Window - Top"), "50");
+}
+
+TEST_F(StatusDialogTest, NoRunWithoutAMailbox) {
+  Program().setup->String("POP3 Password", "");
+  dialog_->RunClick();
+  EXPECT_EQ(dialog_->AgentRun(), nullptr);
+  EXPECT_TRUE(ScriptedEngine::Get().Log().empty());
+}
+
+TEST_F(StatusDialogTest, HistoryKeepsTheNewestLines) {
+  for (int line = 0; line < 129; ++line) dialog_->AddHistoryLine("line " + std::to_string(line));
+  ASSERT_EQ(history_->count(), 129);
+  dialog_->AddHistoryLine("newest");
+  ASSERT_EQ(history_->count(), 129);
+  EXPECT_EQ(Line(0), "line 1");
+  EXPECT_EQ(Line(128), "newest");
+  EXPECT_EQ(history_->currentRow(), 128);
+  // Engine text is Windows-1252.
+  dialog_->AddHistoryLine("caf\xe9 \x80");
+  EXPECT_EQ(history_->item(128)->text(), QString::fromUtf8("café €"));
+}
+
+}  // namespace

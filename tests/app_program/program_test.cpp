@@ -1,0 +1,158 @@
+// The program as a process: a profile run makes its prefixed files and the
+// first-run defaults once, a second start of a running profile only signals
+// it, and a crowd of starts of one profile leaves exactly one running.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app_support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::ChildProgram;
+
+constexpr int kStartBoundMs = 60000;
+
+// A program folder holding the first-run files of the build, and a runtime
+// folder for the single-instance names.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy_file(std::string(QV_SOURCE_DIR) + "/app/first-run/initial sites.inf",
+                  program_.File("initial sites.inf"));
+  }
+
+  std::string Setting(const std::string& file, const std::string& key) const {
+    return apptest::IniValueByPython(program_.File(file), "Quorvane", key);
+  }
+
+  // Waits until `file` in the program folder holds `key` (the last key the
+  // first-run defaults write).
+  bool WaitForSetting(const std::string& file, const std::string& key) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartBoundMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (qvtest::ReadFile(program_.File(file)).find(key) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Starts the profile, waits for its defaults and ends it as the session
+  // ends; expects a clean exit.
+  void RunOnce(const std::string& profile) {
+    ChildProgram run({profile}, program_.path(), runtime_.path());
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(WaitForSetting(profile + "_setup.ini", "Agent Run Time Interval"));
+    run.EndSession();
+    ASSERT_TRUE(run.WaitExit(kStartBoundMs));
+    EXPECT_EQ(run.ExitCode(), 0);
+  }
+
+  qvtest::TempDir program_;
+  qvtest::TempDir runtime_;
+};
+
+TEST_F(ProgramTest, ProfileRunWritesPrefixedDefaultsOnce) {
+  RunOnce("test");
+  const std::string folder = program_.path() + "/";
+  EXPECT_EQ(Setting("test_setup.ini", "Data directory"), folder + "test_Data");
+  EXPECT_EQ(Setting("test_setup.ini", "Local directory"), folder + "test_HTML Cache");
+  EXPECT_EQ(Setting("test_setup.ini", "HTML Template Directory"), folder + "HTML Templates");
+  EXPECT_EQ(Setting("test_setup.ini", "HTML File - Message list"), "qv_messages.htm");
+  EXPECT_EQ(Setting("test_setup.ini", "Agent Run Time Interval"), "30");
+  EXPECT_TRUE(fs::is_directory(folder + "test_Data"));
+  EXPECT_TRUE(fs::is_directory(folder + "test_HTML Cache"));
+  EXPECT_TRUE(fs::is_directory(folder + "HTML Templates"));
+  EXPECT_TRUE(fs::exists(folder + "test_Data/Message forum.ztd"));
+  EXPECT_TRUE(fs::exists(folder + "test_Data/Resource list.ztf"));
+  EXPECT_FALSE(fs::exists(folder + "setup.ini")) << "nothing of the default profile";
+  EXPECT_FALSE(fs::exists(folder + "Data"));
+
+  // A second run changes nothing.
+  const std::string setup_before = qvtest::ReadFile(folder + "test_setup.ini");
+  const auto forum_time = fs::last_write_time(folder + "test_Data/Message forum.ztd");
+  const auto list_time = fs::last_write_time(folder + "test_Data/Resource list.ztf");
+  RunOnce("test");
+  EXPECT_EQ(qvtest::ReadFile(folder + "test_setup.ini"), setup_before);
+  EXPECT_EQ(fs::last_write_time(folder + "test_Data/Message forum.ztd"), forum_time);
+  EXPECT_EQ(fs::last_write_time(folder + "test_Data/Resource list.ztf"), list_time);
+
+  // A deleted resource list comes back; an interval the owner chose stays.
+  fs::remove(folder + "test_Data/Resource list.ztf");
+  std::string edited = setup_before;
+  const std::string interval = "Agent Run Time Interval=30";
+  ASSERT_NE(edited.find(interval), std::string::npos);
+  edited.replace(edited.find(interval), interval.size(), "Agent Run Time Interval=45");
+  qvtest::WriteFile(folder + "test_setup.ini", edited);
+  RunOnce("test");
+  EXPECT_TRUE(fs::exists(folder + "test_Data/Resource list.ztf"));
+  EXPECT_EQ(Setting("test_setup.ini", "Agent Run Time Interval"), "45");
+}
+
+TEST_F(ProgramTest, SecondStartOfARunningProfileOnlySignalsIt) {
+  ChildProgram first({"dup"}, program_.path(), runtime_.path());
+  ASSERT_TRUE(WaitForSetting("dup_setup.ini", "Agent Run Time Interval"));
+  const std::string setup_before = qvtest::ReadFile(program_.File("dup_setup.ini"));
+
+  ChildProgram second({"dup"}, program_.path(), runtime_.path());
+  ASSERT_TRUE(second.WaitExit(kStartBoundMs)) << "the second start keeps running";
+  EXPECT_EQ(second.ExitCode(), 0);
+  EXPECT_TRUE(first.Running());
+  EXPECT_EQ(qvtest::ReadFile(program_.File("dup_setup.ini")), setup_before);
+
+  // Another profile runs beside it.
+  ChildProgram other({"other"}, program_.path(), runtime_.path());
+  ASSERT_TRUE(WaitForSetting("other_setup.ini", "Agent Run Time Interval"));
+  EXPECT_TRUE(other.Running());
+
+  for (ChildProgram* run : {&first, &other}) {
+    run->EndSession();
+    ASSERT_TRUE(run->WaitExit(kStartBoundMs));
+    EXPECT_EQ(run->ExitCode(), 0);
+  }
+}
+
+TEST_F(ProgramTest, TwentySimultaneousStartsLeaveExactlyOneRunning) {
+  constexpr int kStarts = 20;
+  std::vector<std::unique_ptr<ChildProgram>> starts;
+  for (int i = 0; i < kStarts; ++i) {
+    starts.push_back(std::make_unique<ChildProgram>(std::vector<std::string>{"crowd"},
+                                                    program_.path(), runtime_.path()));
+    ASSERT_TRUE(starts.back()->Started());
+  }
+  // Every start but one ends on its own, cleanly.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartBoundMs);
+  int ended = 0;
+  while (ended < kStarts - 1 && std::chrono::steady_clock::now() < deadline) {
+    ended = 0;
+    for (auto& start : starts) ended += start->Running() ? 0 : 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(ended, kStarts - 1);
+  ASSERT_TRUE(WaitForSetting("crowd_setup.ini", "Agent Run Time Interval"));
+  // Still exactly one, a while later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ChildProgram* survivor = nullptr;
+  for (auto& start : starts) {
+    if (start->Running()) {
+      EXPECT_EQ(survivor, nullptr) << "two instances of one profile";
+      survivor = start.get();
+    } else {
+      EXPECT_EQ(start->ExitCode(), 0);
+    }
+  }
+  ASSERT_NE(survivor, nullptr);
+  survivor->EndSession();
+  ASSERT_TRUE(survivor->WaitExit(kStartBoundMs));
+  EXPECT_EQ(survivor->ExitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+# qv_app_gtest(<target> [LIBS <target>...])
+# As qv_gtest, for the main program's tests: they run on Qt's offscreen
+# platform, and under the sanitizer build with a LeakSanitizer suppressions
+# file for leaks inside Qt and the libraries it loads (never our own code).
+# Child processes the tests start inherit the same environment.
+set(QV_APP_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+
+if(NOT TARGET qv_app_test_support)
+  add_library(qv_app_test_support STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/child_process.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qt_pump.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scripted_engine.cpp)
+  target_link_libraries(qv_app_test_support PUBLIC quorvane_app qv_test_support)
+  target_compile_definitions(qv_app_test_support PRIVATE QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endif()
+
+function(qv_app_gtest name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} qv_app_test_support qv_test_support GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "${QV_APP_TEST_ENVIRONMENT}")
+endfunction()
