@@ -6,3 +6,4 @@
 #include <brontel/export.h>
 #include <brontel/ttime.h>
 #include <brontel/setup.h>
+#include <brontel/reporting.h>
