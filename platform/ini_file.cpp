@@ -128,19 +128,26 @@ bool Later(const timespec& a, const timespec& b) {
   return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
+// The smallest step of a modify time that every reader sees: file times
+// elsewhere count 100-nanosecond ticks.
+constexpr long kModifyTimeStep = 100;
+
 // Gives the open temporary file a modify time later than `previous`, so
 // that every write is seen as a change even within one clock tick.
 bool MoveModifyTimePast(int fd, const timespec& previous) {
   struct stat written;
   if (fstat(fd, &written) != 0) return false;
-  if (Later(written.st_mtim, previous)) return true;
-  timespec times[2];
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1] = previous;
-  if (++times[1].tv_nsec == 1000000000L) {
-    times[1].tv_nsec = 0;
-    ++times[1].tv_sec;
+  timespec next = previous;
+  next.tv_nsec += kModifyTimeStep;
+  if (next.tv_nsec >= 1000000000L) {
+    next.tv_nsec -= 1000000000L;
+    ++next.tv_sec;
   }
+  if (!Later(next, written.st_mtim)) return true;
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = next;
   return futimens(fd, times) == 0;
 }
 

@@ -141,17 +141,20 @@ TEST_F(IniWrite, NewFileIsPrivateAndAReplacedFileKeepsItsMode) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// Rewriting the same bytes within one clock tick still moves the modify time
+// on, by at least one 100-nanosecond file-time tick.
 TEST_F(IniWrite, EveryWriteMovesTheModifyTimeForward) {
-  ASSERT_TRUE(Write("Quorvane", "A", "0"));
+  const auto ticks = [](const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 10000000 + st.st_mtim.tv_nsec / 100;
+  };
+  ASSERT_TRUE(Write("Quorvane", "A", "1"));
   struct stat before;
   ASSERT_EQ(stat(path_.c_str(), &before), 0);
   for (int i = 1; i <= 50; ++i) {
-    ASSERT_TRUE(Write("Quorvane", "A", i % 2 ? "1" : "0"));  // same bytes every other time
+    ASSERT_TRUE(Write("Quorvane", "A", "1"));
     struct stat after;
     ASSERT_EQ(stat(path_.c_str(), &after), 0);
-    const bool later = after.st_mtim.tv_sec > before.st_mtim.tv_sec ||
-                       (after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec > before.st_mtim.tv_nsec);
-    ASSERT_TRUE(later) << "write " << i;
+    ASSERT_GT(ticks(after), ticks(before)) << "write " << i;
     before = after;
   }
 }

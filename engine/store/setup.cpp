@@ -1,0 +1,177 @@
+#include <brontel/setup.h>
+
+#include <string.h>
+
+#include <new>
+
+#include "engine/store/setup_file.h"
+#include "engine/store/setup_numbers.h"
+#include "engine/store/strings.h"
+#include "engine/store/word_rules.h"
+#include "platform/ini_file.h"
+#include "platform/text_case.h"
+
+namespace {
+
+constexpr size_t kCacheRoom = 17;
+constexpr uint32_t kStringReadSize = 256;   // values read from the file: 255 characters
+constexpr uint32_t kNumberReadSize = 33;    // numbers read from the file: 32 characters
+constexpr size_t kMaxStoredString = 255;
+constexpr size_t kDirectorySize = 260;      // a directory value with its separator and NUL
+
+bool IsPasswordKey(const char* key) { return HasWordPrefix(key, "password") != 0; }
+bool IsDirectoryKey(const char* key) { return HasWordPrefix(key, "directory") != 0; }
+
+// Whether String set may store value under key: the file must be able to
+// hold both and give the value back as it was set.
+bool CanStore(const char* key, const char* value) {
+  if (!platform::IsStorableIniKey(key)) return false;
+  if (strlen(value) > kMaxStoredString || !platform::IsStorableIniValue(value)) return false;
+  return !IsPasswordKey(key) || platform::IniValueReadsBack(ScrambledBytes(value));
+}
+
+}  // namespace
+
+TSetup::TSetup(const char* file_name) {
+  path_[0] = '\0';
+  char folder[260];
+  GetProgramDirectory(folder);
+  const size_t folder_length = strlen(folder);
+  const size_t name_length = file_name != nullptr ? strlen(file_name) : 0;
+  if (folder_length > 0 && name_length > 0 && folder_length + name_length < sizeof path_) {
+    memcpy(path_, folder, folder_length);
+    memcpy(path_ + folder_length, file_name, name_length + 1);
+  }
+  strings_.reserve(kCacheRoom);
+  numbers_.reserve(kCacheRoom);
+}
+
+TSetup::~TSetup() = default;
+
+int32_t TSetup::FindText(const char* key) const {
+  for (size_t i = 0; i < strings_.size(); ++i) {
+    if (platform::EqualsNoCase(strings_[i].key.get(), key)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t TSetup::FindNumber(const char* key) const {
+  for (size_t i = 0; i < numbers_.size(); ++i) {
+    if (platform::EqualsNoCase(numbers_[i].key.get(), key)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+bool TSetup::WriteFileValue(const char* key, const char* text) {
+  return HasFile() && platform::WriteIniString(kSetupSection, key, text, path_);
+}
+
+const char* TSetup::String(const char* key) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const int32_t cached = FindText(key);
+  if (cached >= 0) return strings_[cached].value.get();
+  char text[kStringReadSize] = "";
+  if (HasFile()) platform::ReadIniString(kSetupSection, key, "", text, sizeof text, path_);
+  if (text[0] != '\0') {
+    if (IsPasswordKey(key)) UnscrambleValue(text, text);
+    const int32_t index = SetString(key, text);
+    if (index >= 0) return strings_[index].value.get();
+  }
+  return DefaultString(key);
+}
+
+int32_t TSetup::Integer(const char* key) { return Number(key); }
+
+int32_t TSetup::Number(const char* key) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const int32_t cached = FindNumber(key);
+  if (cached >= 0) return numbers_[cached].value;
+  char text[kNumberReadSize] = "";
+  if (HasFile()) platform::ReadIniString(kSetupSection, key, "", text, sizeof text, path_);
+  if (text[0] != '\0') {
+    const int32_t index = SetNumber(key, ParseStoredNumber(text));
+    if (index >= 0) return numbers_[index].value;
+  }
+  return DefaultNumber(key);
+}
+
+int32_t TSetup::String(const char* key, const char* value) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!CanStore(key, value)) return 0;
+  if (SetString(key, value) < 0) return 0;
+  if (!IsPasswordKey(key)) return WriteFileValue(key, value) ? 1 : 0;
+  char scrambled[kStringReadSize];
+  ScrambleValue(value, scrambled);
+  return WriteFileValue(key, scrambled) ? 1 : 0;
+}
+
+int32_t TSetup::Integer(const char* key, int32_t number) { return Number(key, static_cast<uint32_t>(number)); }
+
+int32_t TSetup::Number(const char* key, uint32_t number) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!platform::IsStorableIniKey(key)) return 0;
+  const int32_t value = static_cast<int32_t>(number);
+  if (SetNumber(key, value) < 0) return -1;
+  char text[kStoredNumberSize];
+  FormatStoredNumber(value, text);
+  return WriteFileValue(key, text) ? 1 : 0;
+}
+
+double TSetup::DateTime(const char* key) { return TimeToOleDate(Number(key)); }
+
+int32_t TSetup::DateTime(const char* key, double date) {
+  return Number(key, static_cast<uint32_t>(OleDateToTime(date)));
+}
+
+TTime TSetup::Time(const char* key) { return TimeToFileTime(Number(key)); }
+
+int32_t TSetup::Time(const char* key, const TTime& time) {
+  return Number(key, static_cast<uint32_t>(FileTimeToTime(time)));
+}
+
+int32_t TSetup::SetString(const char* key, const char* value) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  char with_separator[kDirectorySize];
+  if (IsDirectoryKey(key) && NeedsTrailingSeparator(value)) {
+    const size_t length = strlen(value);
+    if (length > kDirectorySize - 2) return -1;
+    memcpy(with_separator, value, length);
+    with_separator[length] = PathSeparatorFor(value)[0];
+    with_separator[length + 1] = '\0';
+    value = with_separator;
+  }
+  std::unique_ptr<char[]> copy(StrDup(value));
+  if (!copy) return -1;
+  const int32_t index = FindText(key);
+  if (index >= 0) {
+    strings_[index].value = std::move(copy);
+    return index;
+  }
+  std::unique_ptr<char[]> key_copy(StrDup(key));
+  if (!key_copy) return -1;
+  try {
+    strings_.push_back(TextEntry{std::move(key_copy), std::move(copy)});
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int32_t>(strings_.size() - 1);
+}
+
+int32_t TSetup::SetNumber(const char* key, int32_t number) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const int32_t index = FindNumber(key);
+  if (index >= 0) {
+    numbers_[index].value = number;
+    return index;
+  }
+  std::unique_ptr<char[]> key_copy(StrDup(key));
+  if (!key_copy) return -1;
+  try {
+    numbers_.push_back(NumberEntry{std::move(key_copy), number});
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int32_t>(numbers_.size() - 1);
+}
+
+TTime TSetup::LastModifyTime() { return HasFile() ? LocalModifyTime(path_) : TTime(); }
