@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/case_fallback.h"
 #include "platform/ini_text.h"
 
 namespace platform {
@@ -47,7 +48,9 @@ std::optional<std::string> ReadFileBytes(const char* path) {
   return bytes;
 }
 
-IniText ReadText(const char* path) { return IniText(ReadFileBytes(path).value_or(std::string())); }
+IniText ReadText(const char* path) {
+  return IniText(ReadFileBytes(ResolveExistingName(path).c_str()).value_or(std::string()));
+}
 
 uint32_t CopyCut(std::string_view text, char* buffer, uint32_t size) {
   if (size == 0) return 0;
@@ -205,11 +208,12 @@ bool WriteIniString(const char* section, const char* key, const char* value, con
   if (key == nullptr || !IsStorableSection(section) || !IsStorableIniKey(key)) return false;
   if (value != nullptr && !IsStorableIniValue(value)) return false;
 
-  WriteLock lock(path);
+  const std::string file = ResolveExistingName(path);
+  WriteLock lock(file);
   if (!lock.held()) return false;
   struct stat old;
-  const bool exists = stat(path, &old) == 0;
-  const std::optional<std::string> bytes = ReadFileBytes(path);
+  const bool exists = stat(file.c_str(), &old) == 0;
+  const std::optional<std::string> bytes = ReadFileBytes(file.c_str());
   if (exists && !bytes) return false;  // present but unreadable: never overwrite it blind
   IniText text(bytes.value_or(std::string()));
   if (value != nullptr) {
@@ -219,7 +223,7 @@ bool WriteIniString(const char* section, const char* key, const char* value, con
   } else {
     text.Remove(section, key);
   }
-  return ReplaceFile(path, text.Bytes(), exists ? &old : nullptr);
+  return ReplaceFile(file, text.Bytes(), exists ? &old : nullptr);
 }
 
 }  // namespace platform

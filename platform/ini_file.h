@@ -16,8 +16,10 @@
 // mode. Each write gives the file a later modify time than it had, even when
 // the clock has not moved on.
 //
-// Every function may be called from any thread. Paths are local paths with
-// "/"; texts are 8-bit and end at their first NUL.
+// Paths are local paths with "/"; an existing file is found under a name
+// that differs only in case (platform/case_fallback.h), and a write replaces
+// that file. Texts are 8-bit and end at their first NUL. Every function may
+// be called from any thread.
 #pragma once
 
 #include <cstdint>

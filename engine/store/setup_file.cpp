@@ -4,6 +4,9 @@
 #include <time.h>
 
 #include <cstdint>
+#include <string>
+
+#include "platform/case_fallback.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
 
 TTime LocalModifyTime(const char* path) {
   struct stat st;
-  if (stat(path, &st) != 0) return TTime();
+  if (stat(platform::ResolveExistingName(path).c_str(), &st) != 0) return TTime();
   struct tm local;
   if (localtime_r(&st.st_mtim.tv_sec, &local) == nullptr) return TTime();
   const int64_t local_seconds = static_cast<int64_t>(st.st_mtim.tv_sec) + local.tm_gmtoff + kSecondsFrom1601To1970;

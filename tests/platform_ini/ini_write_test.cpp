@@ -199,3 +199,20 @@ TEST_F(IniWrite, PythonsConfigparserReadsWhatWeWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IniCase, AFileNamedInAnotherCaseIsReadAndReplaced) {
+  qvtest::TempDir dir;
+  qvtest::WriteFile(dir.File("Remote.FAT"), "[www]\r\nindex.htm=1,2\r\n");
+  const std::string asked = dir.File("remote.fat");
+  char value[32];
+  platform::ReadIniString("WWW", "INDEX.HTM", "0,0", value, sizeof value, asked.c_str());
+  EXPECT_STREQ(value, "1,2");
+  ASSERT_TRUE(platform::WriteIniString("www", "logo.gif", "3,4", asked.c_str()));
+  EXPECT_EQ(qvtest::ReadFile(dir.File("Remote.FAT")), "[www]\r\nindex.htm=1,2\r\nlogo.gif=3,4\r\n");
+  int code = -1;
+  EXPECT_EQ(qvtest::RunCommand("ls -A " + dir.path(), &code), "Remote.FAT\nRemote.FAT.lock\n");
+}
+
+}  // namespace
