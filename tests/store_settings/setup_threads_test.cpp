@@ -74,7 +74,12 @@ TEST_F(SetupThreads, MemoryCopiesGrowSafelyUnderTwoThreads) {
   second.join();
   EXPECT_EQ(bad[0], 0);
   EXPECT_EQ(bad[1], 0);
-  EXPECT_EQ(setup.SetString("T0 0", "again"), 0);
+  for (int thread = 0; thread < 2; ++thread) {
+    for (int i = 0; i < kMemoryKeys; ++i) {
+      const std::string key = "T" + std::to_string(thread) + " " + std::to_string(i);
+      ASSERT_EQ(setup.String(key.c_str()), key);
+    }
+  }
 }
 
 }  // namespace
