@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/case_fallback.h"
 #include "platform/file_attributes.h"
@@ -70,6 +71,75 @@ void CopyStoredAttributes(const std::string& from, int target) {
   if (length > 0) fsetxattr(target, kAttributeXattrName, word, static_cast<std::size_t>(length), 0);
 }
 
+// Where CopyFile writes: an unnamed file in the target's folder (O_TMPFILE),
+// which a crash cannot leave behind and which gets a name only when the copy
+// is complete; on file systems without unnamed files, a hidden temporary
+// name at once, removed again unless published.
+class CopyTarget {
+ public:
+  CopyTarget() = default;
+  CopyTarget(const CopyTarget&) = delete;
+  CopyTarget& operator=(const CopyTarget&) = delete;
+  ~CopyTarget() {
+    if (!temporary_name_.empty()) unlink(temporary_name_.c_str());
+  }
+
+  bool Create(const std::string& folder) {
+    folder_ = folder;
+    const int unnamed = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+      file_ = File(unnamed);
+      return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    std::string name = folder + ".copy-XXXXXX";
+    File named(mkostemp(name.data(), O_CLOEXEC));
+    if (!named.IsOpen()) return false;
+    file_ = std::move(named);
+    temporary_name_ = name;
+    return true;
+  }
+
+  File& file() { return file_; }
+
+  // Gives the complete copy the name target, replacing an existing file or
+  // (replace false) failing with EEXIST.
+  bool Publish(const std::string& target, bool replace) {
+    if (temporary_name_.empty()) {
+      if (!replace) return LinkUnnamed(target) && file_.Close();
+      // A hidden name first, then a rename over the target.
+      if (!LinkUnnamedUnderFreeName()) return false;
+    }
+    if (!file_.Close()) return false;
+    const bool renamed = replace ? rename(temporary_name_.c_str(), target.c_str()) == 0
+                                 : RenameNoReplace(temporary_name_, target);
+    if (renamed) temporary_name_.clear();
+    return renamed;
+  }
+
+ private:
+  bool LinkUnnamed(const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.descriptor());
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+
+  bool LinkUnnamedUnderFreeName() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = folder_ + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+      if (LinkUnnamed(name)) {
+        temporary_name_ = name;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  std::string folder_;
+  File file_;
+  std::string temporary_name_;  // set while the copy has a name of its own
+};
+
 }  // namespace
 
 bool DeleteFile(const char* path) { return unlink(ResolveExistingName(path).c_str()) == 0; }
@@ -90,7 +160,8 @@ bool MoveFile(const char* from, const char* to) {
 bool CopyFile(const char* from, const char* to, uint32_t options) {
   const std::string source_path = ResolveExistingName(from);
   const std::string target_path = ResolveExistingName(to);
-  if ((options & kCopyFailIfExists) != 0 && Exists(target_path)) {
+  const bool replace = (options & kCopyFailIfExists) == 0;
+  if (!replace && Exists(target_path)) {
     errno = EEXIST;
     return false;
   }
@@ -101,25 +172,17 @@ bool CopyFile(const char* from, const char* to, uint32_t options) {
   FileStatus status;
   if (!source.GetStatus(&status)) return false;
 
-  std::string temporary = FolderOf(target_path) + ".copy-XXXXXX";
-  File target(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!target.IsOpen()) return false;
-  CopyStoredAttributes(source_path, target.descriptor());
-  bool done = fchmod(target.descriptor(), status.mode & 07777) == 0 && CopyBytes(source, target);
-  if (done && (options & kCopyKeepModifyTime) != 0) {
-    done = target.SetTimes(nullptr, &status.times.last_access, &status.times.last_write);
+  CopyTarget target;
+  if (!target.Create(FolderOf(target_path))) return false;
+  CopyStoredAttributes(source_path, target.file().descriptor());
+  if (fchmod(target.file().descriptor(), status.mode & 07777) != 0 || !CopyBytes(source, target.file())) {
+    return false;
   }
-  done = target.Close() && done;
-  if (done) {
-    done = (options & kCopyFailIfExists) != 0 ? RenameNoReplace(temporary, target_path)
-                                               : rename(temporary.c_str(), target_path.c_str()) == 0;
+  if ((options & kCopyKeepModifyTime) != 0 &&
+      !target.file().SetTimes(nullptr, &status.times.last_access, &status.times.last_write)) {
+    return false;
   }
-  if (!done) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    errno = error;
-  }
-  return done;
+  return target.Publish(target_path, replace);
 }
 
 bool CreateDirectory(const char* path) {

@@ -21,10 +21,11 @@ inline constexpr uint32_t kCopyFailIfExists = 1;   // EEXIST when the target exi
 inline constexpr uint32_t kCopyKeepModifyTime = 2; // the copy gets the source's modify time
 
 // Copies the bytes, the permission bits and the stored attribute word of a
-// file. The copy is written beside the target under a temporary name and
-// renamed into place, so a reader never sees half a copy and a failed copy
-// leaves an existing target as it was. An existing target (found ignoring
-// case) is replaced unless kCopyFailIfExists.
+// file. The copy is written into an unnamed file beside the target and given
+// the target's name only when complete, so a reader never sees half a copy, a
+// failed copy leaves an existing target as it was, and a crash leaves no
+// stray file in the folder. An existing target (found ignoring case) is
+// replaced unless kCopyFailIfExists.
 bool CopyFile(const char* from, const char* to, uint32_t options);
 
 // Creates one folder (mode 0777 less the umask). EEXIST when the name exists,

@@ -91,7 +91,9 @@ TEST(CopyFile, ReplacesOrRefusesAnExistingTarget) {
   // The target found ignoring case is the one replaced.
   EXPECT_TRUE(platform::CopyFile(dir.File("new").c_str(), dir.File("TARGET").c_str(), 0));
   EXPECT_EQ(qvtest::ReadFile(dir.File("Target")), "new");
-  EXPECT_EQ(List(dir), "Target\nnew\n");
+  EXPECT_TRUE(platform::CopyFile(dir.File("new").c_str(), dir.File("fresh").c_str(), platform::kCopyFailIfExists));
+  EXPECT_EQ(qvtest::ReadFile(dir.File("fresh")), "new");
+  EXPECT_EQ(List(dir), "Target\nfresh\nnew\n");
 }
 
 TEST(CopyFile, AFailedCopyLeavesNothingBehind) {
