@@ -30,7 +30,8 @@ namespace platform {
 // Copies the value of `key` in `section` of the file `path` into `buffer`
 // (`size` bytes), or `default_value` (null meaning "") when the key is absent.
 // The text is cut to size - 1 characters and NUL-terminated. Returns the
-// number of characters copied, without the NUL; 0 when size is 0.
+// number of characters copied, without the NUL; 0 when size is 0. Section
+// and key must not be null (list keys and sections with the functions below).
 uint32_t ReadIniString(const char* section, const char* key, const char* default_value, char* buffer,
                        uint32_t size, const char* path);
 
@@ -38,7 +39,7 @@ uint32_t ReadIniString(const char* section, const char* key, const char* default
 // order, each followed by a NUL, the list followed by one more NUL. Returns
 // the list's length without the final NUL. When the list does not fit, the
 // buffer holds as much as fits, ending in two NULs, and the result is
-// size - 2 (0 for a size below 2).
+// size - 2 (0 for a size below 2). The section must not be null.
 uint32_t ReadIniKeys(const char* section, char* buffer, uint32_t size, const char* path);
 uint32_t ReadIniSectionNames(char* buffer, uint32_t size, const char* path);
 
