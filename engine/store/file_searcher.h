@@ -44,8 +44,6 @@ class TFileSearcher {
   // Nonzero while Data() holds a valid entry.
   int Found() const { return found_; }
   const platform::FindData& Data() const { return find_data_; }
-  uint32_t Required() const { return required_; }
-  uint32_t Excluded() const { return excluded_; }
 
  protected:
   platform::FindData& MutableData() { return find_data_; }
