@@ -7,3 +7,4 @@
 #include <brontel/ttime.h>
 #include <brontel/setup.h>
 #include <brontel/reporting.h>
+#include <brontel/dialup.h>
