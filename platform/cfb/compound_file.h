@@ -1,0 +1,107 @@
+// One open compound file: its header, allocation tables (FAT, DIFAT, mini
+// FAT), mini stream and directory, held in memory and written back through
+// Flush. Streams' bytes go to the file at once; the tables follow at the next
+// Flush, which every changing operation of Storage and Stream ends with.
+//
+// Not thread-safe: one thread at a time uses a file (the exclusive sharing
+// rules make that the natural use).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/cfb/directory.h"
+#include "platform/cfb/file_access.h"
+#include "platform/cfb/types.h"
+
+namespace platform::cfb {
+
+class CompoundFile {
+ public:
+  // Writes an empty version 3 file (a root entry and nothing else).
+  static Status CreateNew(std::unique_ptr<FileAccess> access, std::unique_ptr<CompoundFile>* out);
+  // Reads the header, the tables and the directory of an existing file and
+  // checks them; kCorrupt when they cannot be used safely. Nothing is written.
+  static Status Load(std::unique_ptr<FileAccess> access, std::unique_ptr<CompoundFile>* out);
+
+  // Flushes, and when anything was written drops free sectors at the end.
+  ~CompoundFile();
+  CompoundFile(const CompoundFile&) = delete;
+  CompoundFile& operator=(const CompoundFile&) = delete;
+
+  bool writable() const { return access_->writable(); }
+  const FileAccess& access() const { return *access_; }
+  Directory& directory() { return directory_; }
+  uint16_t major_version() const { return major_version_; }
+  uint64_t max_stream_size() const;
+
+  // Streams keep their bytes in units: 64-byte mini sectors inside the mini
+  // stream, or ordinary sectors.
+  uint32_t UnitSize(bool mini) const { return mini ? 64u : sector_size_; }
+
+  // Marks a length of chain to follow to the end-of-chain mark.
+  static constexpr uint64_t kWholeChain = ~0ull;
+  // Follows the chain from start through the FAT (or the mini FAT) for
+  // max_links units, or to its end mark. kCorrupt when it breaks first (a bad
+  // number, a loop, an early end); *chain then holds the good part.
+  Status Chain(uint32_t start, bool mini, uint64_t max_links, std::vector<uint32_t>* chain) const;
+
+  // Bytes of unit at offset; for ordinary sectors the read or write may run
+  // on over following sectors (unit + 1, ...), which the caller has checked
+  // are the next links of its chain.
+  Status ReadUnits(bool mini, uint32_t unit, uint32_t offset, void* buffer, uint32_t len) const;
+  Status WriteUnits(bool mini, uint32_t unit, uint32_t offset, const void* buffer, uint32_t len);
+
+  // A free unit, zero-filled and marked as the end of a chain.
+  Status AllocateUnit(bool mini, uint32_t* unit);
+  // Sets the table entry of unit: the next unit of its chain, or kEndOfChain.
+  void Link(bool mini, uint32_t unit, uint32_t next);
+  void FreeUnit(bool mini, uint32_t unit);
+
+  // Writes the changed header, tables and directory sectors.
+  Status Flush();
+
+ private:
+  explicit CompoundFile(std::unique_ptr<FileAccess> access);
+  Status ReadHeaderAndTables();
+  Status ReadDirectory();
+  // A whole sector of the tables or the directory (short sectors padded with zeros).
+  Status ReadSector(uint32_t sector, std::vector<uint8_t>* bytes) const;
+  Status WriteSector(uint32_t sector, const uint8_t* bytes);
+  Status AllocateSector(uint32_t* sector);
+  Status GrowFat();
+  Status AllocateMiniSector(uint32_t* mini);
+  Status EnsureDirectorySectors();
+  void MarkTable(bool mini, uint32_t unit);
+  uint32_t EntriesPerSector() const { return sector_size_ / 4; }
+  uint32_t LastChainSector(const std::vector<uint32_t>& chain) const;
+
+  std::unique_ptr<FileAccess> access_;
+  std::vector<uint8_t> header_;  // the file's header, unknown fields kept
+  uint16_t major_version_ = 3;
+  uint32_t sector_size_ = 512;
+  uint64_t file_sectors_ = 0;  // sectors present in the file when loaded
+  uint64_t file_size_ = 0;     // bytes in the file now
+
+  std::vector<uint32_t> fat_;
+  std::vector<uint32_t> fat_sectors_;    // in DIFAT order
+  std::vector<uint32_t> difat_sectors_;  // the DIFAT sectors beyond the header's
+  std::vector<uint32_t> mini_fat_;
+  std::vector<uint32_t> mini_fat_chain_;
+  std::vector<uint32_t> mini_stream_chain_;  // the root entry's chain
+  uint64_t mini_stream_size_ = 0;            // bytes of the mini stream that the chain holds
+  std::vector<uint32_t> directory_chain_;
+  Directory directory_;
+
+  uint32_t fat_hint_ = 0;  // no free FAT entry below this
+  uint32_t mini_hint_ = 0;
+  std::set<uint32_t> dirty_fat_;       // FAT sectors by DIFAT position
+  std::set<uint32_t> dirty_mini_fat_;  // mini FAT sectors by chain position
+  bool header_dirty_ = false;
+  bool difat_dirty_ = false;
+  bool written_ = false;
+};
+
+}  // namespace platform::cfb

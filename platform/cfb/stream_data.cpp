@@ -1,0 +1,148 @@
+#include "platform/cfb/stream_data.h"
+
+#include <algorithm>
+
+#include "platform/cfb/format.h"
+
+namespace platform::cfb {
+
+namespace {
+uint64_t UnitsFor(uint64_t bytes, uint32_t unit) { return (bytes + unit - 1) / unit; }
+}  // namespace
+
+StreamData::StreamData(CompoundFile& file, uint32_t entry) : file_(file), entry_(entry) {
+  const DirEntry& e = file_.directory()[entry_];
+  mini_ = e.size < format::kMiniStreamCutoff;
+  if (e.size > 0) {
+    broken_ = file_.Chain(e.start, mini_, UnitsFor(e.size, file_.UnitSize(mini_)), &chain_) != Status::kOk;
+  }
+}
+
+uint64_t StreamData::size() const { return file_.directory()[entry_].size; }
+
+std::size_t StreamData::RunLength(uint64_t position, std::size_t len) const {
+  const uint32_t unit = file_.UnitSize(mini_);
+  std::size_t k = static_cast<std::size_t>(position / unit);
+  std::size_t run = unit - position % unit;
+  // Ordinary sectors next to each other in the file are read or written in one go.
+  while (!mini_ && run < len && k + 1 < chain_.size() && chain_[k + 1] == chain_[k] + 1) {
+    run += unit;
+    ++k;
+  }
+  return std::min(run, len);
+}
+
+Status StreamData::Read(uint64_t position, void* buffer, std::size_t len, std::size_t* got) const {
+  *got = 0;
+  const uint64_t total = size();
+  if (position >= total) return Status::kOk;
+  len = static_cast<std::size_t>(std::min<uint64_t>(len, total - position));
+  const uint32_t unit = file_.UnitSize(mini_);
+  while (*got < len) {
+    const uint64_t at = position + *got;
+    const std::size_t k = static_cast<std::size_t>(at / unit);
+    if (k >= chain_.size()) return Status::kCorrupt;
+    const std::size_t n = RunLength(at, len - *got);
+    const Status status = file_.ReadUnits(mini_, chain_[k], static_cast<uint32_t>(at % unit),
+                                          static_cast<char*>(buffer) + *got, static_cast<uint32_t>(n));
+    if (status != Status::kOk) return status;
+    *got += n;
+  }
+  return Status::kOk;
+}
+
+Status StreamData::Write(uint64_t position, const void* buffer, std::size_t len) {
+  if (broken_) return Status::kCorrupt;
+  if (len == 0) return Status::kOk;
+  if (position + len > file_.max_stream_size()) return Status::kTooLarge;
+  if (position + len > size()) {
+    const Status status = Resize(position + len);
+    if (status != Status::kOk) return status;
+  }
+  const uint32_t unit = file_.UnitSize(mini_);
+  std::size_t done = 0;
+  while (done < len) {
+    const uint64_t at = position + done;
+    const std::size_t n = RunLength(at, len - done);
+    const Status status = file_.WriteUnits(mini_, chain_[at / unit], static_cast<uint32_t>(at % unit),
+                                           static_cast<const char*>(buffer) + done, static_cast<uint32_t>(n));
+    if (status != Status::kOk) return status;
+    done += n;
+  }
+  return Status::kOk;
+}
+
+Status StreamData::Resize(uint64_t new_size) {
+  if (broken_) return Status::kCorrupt;
+  if (new_size > file_.max_stream_size()) return Status::kTooLarge;
+  const uint64_t old_size = size();
+  if (new_size == old_size) return Status::kOk;
+  const bool new_mini = new_size < format::kMiniStreamCutoff;
+  if (old_size > 0 && new_size > 0 && new_mini != mini_) return Migrate(new_size);
+  if (old_size == 0) mini_ = new_mini;
+
+  const uint32_t unit = file_.UnitSize(mini_);
+  const std::size_t needed = static_cast<std::size_t>(UnitsFor(new_size, unit));
+  Status status = Status::kOk;
+  if (new_size < old_size) {
+    Truncate(needed);
+  } else {
+    // Bytes past the old end in its last unit may hold old data: clear them.
+    const uint64_t held = std::min<uint64_t>(new_size, chain_.size() * uint64_t{unit});
+    if (held > old_size) {
+      const std::vector<uint8_t> zeros(static_cast<std::size_t>(held - old_size), 0);
+      status = file_.WriteUnits(mini_, chain_[old_size / unit], static_cast<uint32_t>(old_size % unit),
+                                zeros.data(), static_cast<uint32_t>(zeros.size()));
+    }
+    if (status == Status::kOk && needed > chain_.size()) status = Append(needed - chain_.size());
+    if (status != Status::kOk) return status;
+  }
+  DirEntry& e = file_.directory()[entry_];
+  e.size = new_size;
+  e.start = chain_.empty() ? format::kEndOfChain : chain_.front();
+  file_.directory().MarkDirty(entry_);
+  return Status::kOk;
+}
+
+Status StreamData::Migrate(uint64_t new_size) {
+  // One side of the move is below the cutoff, so the bytes kept are few.
+  std::vector<uint8_t> kept(static_cast<std::size_t>(std::min(size(), new_size)));
+  std::size_t got = 0;
+  Status status = Read(0, kept.data(), kept.size(), &got);
+  if (status != Status::kOk) return status;
+  Truncate(0);
+  DirEntry& e = file_.directory()[entry_];
+  e.size = 0;
+  e.start = format::kEndOfChain;
+  mini_ = new_size < format::kMiniStreamCutoff;
+  if ((status = Resize(new_size)) != Status::kOk) return status;
+  return Write(0, kept.data(), kept.size());
+}
+
+Status StreamData::Append(std::size_t units) {
+  for (std::size_t i = 0; i < units; ++i) {
+    uint32_t unit = 0;
+    const Status status = file_.AllocateUnit(mini_, &unit);
+    if (status != Status::kOk) return status;
+    if (!chain_.empty()) file_.Link(mini_, chain_.back(), unit);
+    chain_.push_back(unit);
+    DirEntry& e = file_.directory()[entry_];
+    e.start = chain_.front();
+    file_.directory().MarkDirty(entry_);
+  }
+  return Status::kOk;
+}
+
+void StreamData::Truncate(std::size_t units) {
+  if (units >= chain_.size()) return;
+  for (std::size_t k = units; k < chain_.size(); ++k) file_.FreeUnit(mini_, chain_[k]);
+  chain_.resize(units);
+  if (!chain_.empty()) file_.Link(mini_, chain_.back(), format::kEndOfChain);
+}
+
+void StreamData::Free() {
+  Truncate(0);
+  chain_.clear();
+}
+
+}  // namespace platform::cfb
