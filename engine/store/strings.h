@@ -213,7 +213,8 @@ int CompareStringsNoCase(const void* a, const void* b);
 // a letter then letters, digits, "+", "-" or ".", and the ":" is not
 // followed by a digit, which makes it a host's port); then blanks, "/" and
 // "\" skipped; an optional user (with a password after a ":") ended by "@";
-// the host up to a ":" with a decimal port, or up to the next "/" or "\";
+// the host up to a ":" with a decimal port (0 when above 65535), or up to
+// the next "/" or "\";
 // the rest after that separator is the path (absent when empty).
 class TURL {
  public:
