@@ -1,0 +1,16 @@
+#include "engine/task_registry.h"
+
+namespace {
+
+// To register a task, replace its nullptr by its maker (named in the comment).
+constexpr TaskRegistration kTasks[] = {
+    {"MAIL RETRIEVAL", nullptr},   // MakeMailTask
+    {"MAIL DISPATCH", nullptr},    // MakeDispatchTask
+    {"HTML", nullptr},             // MakeHTMLTask
+    {"FILE MANAGEMENT", nullptr},  // MakeLinkTask
+    {"FILE DELIVERY", nullptr},    // MakeFileTask
+};
+
+}  // namespace
+
+std::span<const TaskRegistration> RegisteredTasks() { return kTasks; }
