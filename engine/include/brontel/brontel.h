@@ -8,3 +8,4 @@
 #include <brontel/setup.h>
 #include <brontel/reporting.h>
 #include <brontel/dialup.h>
+#include <brontel/engine.h>
