@@ -76,7 +76,7 @@ TEST(SocketListen, BindToSeparateAddressAndPort) {
   EXPECT_EQ(socket.Bind(kLoopback, 0), 0) << "a socket binds once";
 }
 
-TEST(SocketSend, SendsEveryByteOfALargeBufferToASlowReader) {
+TEST(SocketSend, SendsEveryByteOfABufferLargerThanTheSystemTakesAtOnce) {
   Listener listener;
   auto client = std::make_unique<TSocket>();
   ASSERT_EQ(client->Connect(kLoopback, listener.port()), 1);
