@@ -316,6 +316,8 @@ Status CompoundFile::GrowFat() {
   fat_sectors_.push_back(fat_sector);
   MarkTable(false, fat_sector);
   header_dirty_ = true;
+  // FAT sectors past the header's list are listed in DIFAT sectors.
+  difat_dirty_ = difat_dirty_ || fat_sectors_.size() > kHeaderDifatEntries;
   if (fat_sectors_.size() > kHeaderDifatEntries + difat_sectors_.size() * (per - 1)) {
     const uint32_t difat_sector = fat_sector + 1;
     fat_[difat_sector] = kDifatSector;

@@ -83,7 +83,16 @@ TEST(FormatTest, LargeFilesListTheirFatSectorsInDifatSectors) {
   {
     std::shared_ptr<Storage> root;
     ASSERT_EQ(Storage::CreateFile(path, kMakeNew, &root), Status::kOk);
-    PutStream(*root, "big", Pattern(1, 10 * 1024 * 1024));
+    // In pieces, so the tables are written out many times as they grow.
+    const std::string bytes = Pattern(1, 10 * 1024 * 1024);
+    std::unique_ptr<Stream> stream;
+    ASSERT_EQ(root->CreateStream("big", kMakeNew, &stream), Status::kOk);
+    for (std::size_t at = 0; at < bytes.size(); at += 65536) WriteAll(*stream, bytes.substr(at, 65536));
+  }
+  {
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(Storage::OpenFile(path, kOpenRead, &root), Status::kOk);
+    EXPECT_TRUE(GetStream(*root, "big") == Pattern(1, 10 * 1024 * 1024));
   }
   RawFile raw(qvtest::ReadFile(path));
   EXPECT_EQ(raw.Get16(kHeaderMajorVersion), 3);
