@@ -52,3 +52,15 @@ function(qv_fuzz name)
             ${corpus} "${A_SEEDS}" ${QV_FUZZ_SECONDS})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
+
+# qv_add_subfolders()
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt, so a
+# new test, benchmark or fuzz folder needs no line anywhere else.
+function(qv_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
