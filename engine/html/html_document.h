@@ -1,0 +1,135 @@
+// THTMLDocument: an HTML page, template or message body held as a flat
+// sequence of elements (words, spaces, line breaks, start and end tags) in
+// one packed block. Text enters only through the write path, a streaming
+// tokenizer that takes bytes in pieces of any size (BeginWrite, Write...,
+// EndWrite) and hands template variables ($NAME$, and inside markup also
+// 0xBB NAME 0xAB) to the resolver, which writes their values back through
+// Write. The result never depends on how the input is split into pieces.
+//
+// A document belongs to one thread at a time; nothing is locked. Element
+// views (Element) are valid until the element list next changes.
+#pragma once
+
+#include <cstdint>
+
+#include <brontel/ttime.h>
+
+#include "engine/html/html_element.h"
+#include "engine/html/packed_record_list.h"
+
+class THTMLCreator;
+class THTMLResolver;
+
+class THTMLDocument {
+ public:
+  // Bits of flags().
+  enum Flag : int {
+    kFlagComplete = 1,        // set by EndWrite
+    kFlagModified = 2,        // an attribute was set since the last save
+    kFlagOwnLineBreaks = 4,   // the text held line feeds of its own; saved as it is
+    kFlagDebugDump = 8,       // saved as one numbered line per element
+    kFlagLiteral = 16,        // blanks join the word and "$" opens no variable
+  };
+  // The longest word or tag text; further bytes are dropped (and reported).
+  static constexpr int kTokenSize = 4096;
+  // The longest variable name; one more byte gives the variable up.
+  static constexpr int kNameSize = 256;
+
+  THTMLDocument();
+  ~THTMLDocument();
+  THTMLDocument(const THTMLDocument&) = delete;
+  THTMLDocument& operator=(const THTMLDocument&) = delete;
+
+  // Removes every element; flags 0, insertion point -1, newest time back to
+  // 1900-01-01. The tokenizer state and the resolver stay.
+  void Clear();
+
+  // --- The write path (html_tokenizer.cpp) ---
+  // Starts a pass in the text state; the elements stay, so a pass appends
+  // (or inserts at the insertion point). Returns 1.
+  int BeginWrite();
+  // Tokenizes count bytes (any value, NUL included); count <= 0 does nothing.
+  // Pieces may end anywhere. Out of memory loses the element being added.
+  void Write(const char* text, int count);
+  // Ends the last word, keeps an unfinished variable as literal text, drops
+  // an unfinished tag, leaves the tag state and sets kFlagComplete. Returns 1.
+  int EndWrite();
+
+  // --- Elements ---
+  // Adds an element at the insertion point (appends when it is -1) and moves
+  // the insertion point behind it. The new index, or -1 when memory ran out
+  // (the insertion point then stays).
+  int32_t AddElement(const THTMLCreator& creator);
+  // Adds an element at index (-1 appends). The new index or -1.
+  int32_t InsertElement(const THTMLCreator& creator, int32_t index);
+  // Removes the elements first to last - 1 (clamped to the document).
+  void RemoveElements(int32_t first, int32_t last);
+  int32_t ElementCount() const { return elements_.Count(); }
+  // The element at 0 <= index < ElementCount(); not checked.
+  THTMLElement Element(int32_t index) { return THTMLElement(elements_.Get(index)); }
+  const TPackedRecordList& Elements() const { return elements_; }
+
+  // --- Renderings (html_render.cpp) ---
+  // Two-pass: with a null buffer the result is the room needed, terminator
+  // included; with a buffer the text and a NUL are written within room and
+  // the same number is returned. first -1 means the whole document (last is
+  // then ignored); otherwise elements first to last - 1.
+  // GetText flags: 2 leaves out tags, 1 leaves out line breaks.
+  int32_t GetText(int32_t first, int32_t last, int flags, char* buffer, int32_t room);
+  // The plain text; flags are accepted and ignored.
+  int32_t GetPlainText(int32_t first, int32_t last, int flags, char* buffer, int32_t room);
+  // The whole document, as GetText and GetPlainText with flags 0.
+  int32_t RenderText(char* buffer, int32_t room) { return GetText(-1, 0, 0, buffer, room); }
+  int32_t RenderPlainText(char* buffer, int32_t room) { return GetPlainText(-1, 0, 0, buffer, room); }
+  // Diagnostic: writes the HTML text of elements first to last - 1 (at most
+  // 4096 bytes) to "section.htm" in the current folder. 1 when written.
+  int DumpSection(int32_t first, int32_t last);
+
+  // --- State the owner reads and sets ---
+  int flags() const { return flags_; }
+  void SetFlags(int bits) { flags_ |= bits; }
+  void ClearFlags(int bits) { flags_ &= ~bits; }
+  // Whether the tokenizer stands between "<" and ">" (a resolver asks this
+  // to know that its variable stood inside markup).
+  bool InTag() const { return in_tag_ != 0; }
+  // The resolver is not owned; null (the default) recognises no variables.
+  THTMLResolver* resolver() const { return resolver_; }
+  void set_resolver(THTMLResolver* resolver) { resolver_ = resolver; }
+  // The index at which AddElement inserts; -1 appends.
+  int32_t insertion_point() const { return insertion_point_; }
+  void set_insertion_point(int32_t index) { insertion_point_ = index; }
+  // The newest content time that went into the document.
+  const TTime& newest_time() const { return newest_time_; }
+  // Bytes dropped from over-long words and tags since construction.
+  int64_t dropped_bytes() const { return dropped_bytes_; }
+
+ private:
+  void WriteByte(unsigned char b);
+  void WriteInVariable(unsigned char b);
+  void WriteInTag(unsigned char b);
+  void WriteInText(unsigned char b);
+  void AddToToken(unsigned char b);
+  // Adds the token as a word when it is not empty, then empties it.
+  void EndWord();
+  // Empties the token, reporting once what an over-long token lost.
+  void ResetToken();
+  // Writes bytes with kFlagLiteral set, then clears it.
+  void WriteLiteral(const char* text, int count);
+  // Leaves the variable state and hands the name to the resolver.
+  void ResolveVariable();
+
+  int in_tag_ = 0;
+  char token_[kTokenSize];
+  int token_length_ = 0;
+  int previous_byte_ = 0;  // signed 8-bit value of the last byte processed
+  int in_variable_ = 0;
+  char name_[kNameSize];
+  int name_length_ = 0;
+  int32_t insertion_point_ = -1;
+  int flags_ = 0;
+  TPackedRecordList elements_;
+  THTMLResolver* resolver_ = nullptr;
+  TTime newest_time_;
+  int token_dropped_ = 0;  // bytes the current token lost
+  int64_t dropped_bytes_ = 0;
+};

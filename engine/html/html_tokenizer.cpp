@@ -1,0 +1,168 @@
+// The write path of THTMLDocument: a byte-by-byte tokenizer with three states
+// (text, tag, variable) and no look-ahead, so that its result does not depend
+// on where the pieces given to Write end.
+#include <cstring>
+
+#include "engine/html/html_creators.h"
+#include "engine/html/html_document.h"
+#include "engine/html/html_resolver.h"
+#include "engine/html/token_overflow.h"
+
+namespace {
+
+constexpr unsigned char kVariableOpenInTag = 0xBB;
+constexpr unsigned char kVariableCloseInTag = 0xAB;
+
+}  // namespace
+
+int THTMLDocument::BeginWrite() {
+  in_tag_ = 0;
+  in_variable_ = 0;
+  ResetToken();
+  name_length_ = 0;
+  previous_byte_ = 0;
+  return 1;
+}
+
+void THTMLDocument::Write(const char* text, int count) {
+  for (int i = 0; i < count; ++i) WriteByte(static_cast<unsigned char>(text[i]));
+}
+
+int THTMLDocument::EndWrite() {
+  if (in_variable_) {
+    // An unfinished variable stays as literal text: "$" and its name.
+    char literal[1 + kNameSize];
+    literal[0] = '$';
+    std::memcpy(literal + 1, name_, static_cast<size_t>(name_length_));
+    const int length = 1 + name_length_;
+    in_variable_ = 0;
+    name_length_ = 0;
+    WriteLiteral(literal, length);
+  }
+  if (in_tag_) ResetToken();  // an unfinished tag is dropped
+  else EndWord();
+  in_tag_ = 0;
+  flags_ |= kFlagComplete;
+  return 1;
+}
+
+void THTMLDocument::WriteByte(unsigned char b) {
+  if (in_variable_) WriteInVariable(b);
+  else if (in_tag_) WriteInTag(b);
+  else WriteInText(b);
+  previous_byte_ = static_cast<signed char>(b);
+}
+
+void THTMLDocument::WriteInVariable(unsigned char b) {
+  if (b == '$' || b == kVariableCloseInTag) {
+    ResolveVariable();
+  } else if (b == '\r') {
+    // ignored
+  } else if (name_length_ == kNameSize) {
+    // Too long to be a variable: "$", the name and this byte, as text.
+    char literal[1 + kNameSize + 1];
+    literal[0] = '$';
+    std::memcpy(literal + 1, name_, kNameSize);
+    literal[1 + kNameSize] = static_cast<char>(b);
+    in_variable_ = 0;
+    name_length_ = 0;
+    WriteLiteral(literal, sizeof literal);
+  } else if (b == '\n' || b == ' ') {
+    // Runs of blanks and line feeds become one blank.
+    if (name_length_ == 0 || name_[name_length_ - 1] != ' ') name_[name_length_++] = ' ';
+  } else {
+    name_[name_length_++] = static_cast<char>(b);
+  }
+}
+
+void THTMLDocument::ResolveVariable() {
+  // The resolver writes into this document, which may open variables of its
+  // own: hand it a copy of the name, and leave the variable state first.
+  char literal[1 + kNameSize + 1];
+  literal[0] = '$';
+  const int length = name_length_;
+  std::memcpy(literal + 1, name_, static_cast<size_t>(length));
+  in_variable_ = 0;
+  name_length_ = 0;
+  if (resolver_ != nullptr && resolver_->Resolve(*this, literal + 1, length) != 0) return;
+  literal[1 + length] = '$';
+  WriteLiteral(literal, length + 2);
+}
+
+void THTMLDocument::WriteInTag(unsigned char b) {
+  switch (b) {
+    case '>':
+      in_tag_ = 0;
+      if (token_length_ > 0) {
+        if (token_[0] == '/') AddElement(THTMLEndTagCreator(token_ + 1, token_length_ - 1));
+        else AddElement(THTMLTagCreator(token_, token_length_));
+        ResetToken();
+      }
+      return;
+    case '$':
+    case kVariableOpenInTag:
+      if ((flags_ & kFlagLiteral) == 0 && resolver_ != nullptr) in_variable_ = 1;
+      else AddToToken(b);
+      return;
+    case '\r':
+    case '\n':
+      // Comments keep their line ends; in other tags they separate attributes.
+      AddToToken(token_length_ > 0 && token_[0] == '!' ? b : ' ');
+      return;
+    default:
+      AddToToken(b);
+  }
+}
+
+void THTMLDocument::WriteInText(unsigned char b) {
+  switch (b) {
+    case ' ':
+      if (flags_ & kFlagLiteral) AddToToken(b);
+      else if (token_length_ > 0) EndWord();  // one blank between words is implied
+      else AddElement(THTMLSpaceCreator());
+      return;
+    case '\n':
+      EndWord();
+      AddElement(THTMLLineBreakCreator());
+      flags_ |= kFlagOwnLineBreaks;
+      return;
+    case '\r':
+      return;
+    case '$':
+      if ((flags_ & kFlagLiteral) == 0 && resolver_ != nullptr) in_variable_ = 1;
+      else AddToToken(b);
+      return;
+    case '<':
+      if (token_length_ > 0) EndWord();
+      else if (previous_byte_ == ' ') AddElement(THTMLSpaceCreator());  // a blank before a tag survives
+      in_tag_ = 1;
+      return;
+    default:
+      AddToToken(b);
+  }
+}
+
+void THTMLDocument::AddToToken(unsigned char b) {
+  if (token_length_ < kTokenSize) token_[token_length_++] = static_cast<char>(b);
+  else ++token_dropped_;
+}
+
+void THTMLDocument::EndWord() {
+  if (token_length_ == 0) return;
+  AddElement(THTMLWordCreator(token_, token_length_));
+  ResetToken();
+}
+
+void THTMLDocument::ResetToken() {
+  token_length_ = 0;
+  if (token_dropped_ == 0) return;
+  dropped_bytes_ += token_dropped_;
+  ReportTokenOverflow(token_dropped_);
+  token_dropped_ = 0;
+}
+
+void THTMLDocument::WriteLiteral(const char* text, int count) {
+  flags_ |= kFlagLiteral;
+  Write(text, count);
+  flags_ &= ~kFlagLiteral;
+}

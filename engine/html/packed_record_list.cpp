@@ -1,0 +1,158 @@
+#include "engine/html/packed_record_list.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/html/html_creator.h"
+#include "engine/html/packed_record.h"
+
+namespace {
+
+constexpr int32_t kBlockUnit = 4096;
+// Bytes that always stay free behind the last record.
+constexpr int32_t kSlack = 16;
+
+int32_t RoundUpToBlockUnit(int32_t size) {
+  if (size <= 0) return 0;
+  return (size + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
+}
+
+bool IsValidPayloadSize(int32_t size) { return size >= 0 && size <= html_record::kMaxRecordSize - html_record::kPrefixSize; }
+
+}  // namespace
+
+TPackedRecordList::TPackedRecordList(int32_t initial_size, int32_t growth, bool return_records)
+    : growth_(RoundUpToBlockUnit(growth)),
+      initial_size_(RoundUpToBlockUnit(initial_size)),
+      payload_offset_(return_records ? 0 : html_record::kPrefixSize) {
+  if (growth_ == 0) growth_ = kBlockUnit;
+  block_ = static_cast<unsigned char*>(std::malloc(initial_size_ > 0 ? initial_size_ : 1));
+  capacity_ = block_ != nullptr ? initial_size_ : 0;
+}
+
+TPackedRecordList::~TPackedRecordList() { std::free(block_); }
+
+void TPackedRecordList::ResetCursor() {
+  cursor_ = 0;
+  cursor_index_ = 0;
+}
+
+int32_t TPackedRecordList::OffsetOf(int32_t index) const {
+  int32_t offset = 0;
+  for (int32_t i = 0; i < index; ++i) offset += html_record::ReadLength(block_ + offset);
+  return offset;
+}
+
+int TPackedRecordList::EnsureRoom(int32_t record_size) {
+  const int64_t needed = int64_t{record_size} + used_ + kSlack;
+  if (needed <= capacity_) return 1;
+  int64_t capacity = capacity_;
+  while (capacity < needed) capacity += growth_;
+  if (capacity > INT32_MAX) return 0;
+  // realloc keeps every byte of the old block, or leaves it untouched.
+  auto* grown = static_cast<unsigned char*>(std::realloc(block_, static_cast<size_t>(capacity)));
+  if (grown == nullptr) return 0;
+  block_ = grown;
+  capacity_ = static_cast<int32_t>(capacity);
+  ResetCursor();
+  return 1;
+}
+
+unsigned char* TPackedRecordList::Append(int32_t size) {
+  if (!IsValidPayloadSize(size)) return nullptr;
+  const int32_t record_size = size + html_record::kPrefixSize;
+  if (!EnsureRoom(record_size)) return nullptr;
+  unsigned char* record = block_ + used_;
+  html_record::WriteLength(record, record_size);
+  used_ += record_size;
+  ++count_;
+  return record + html_record::kPrefixSize;
+}
+
+unsigned char* TPackedRecordList::InsertAt(int32_t size, int32_t index) {
+  if (index < 0 || index > count_ || !IsValidPayloadSize(size)) return nullptr;
+  if (index == count_) return Append(size);
+  const int32_t record_size = size + html_record::kPrefixSize;
+  if (!EnsureRoom(record_size)) return nullptr;
+  const int32_t offset = OffsetOf(index);
+  unsigned char* record = block_ + offset;
+  std::memmove(record + record_size, record, static_cast<size_t>(used_ - offset));
+  html_record::WriteLength(record, record_size);
+  used_ += record_size;
+  ++count_;
+  // The records from `index` on moved up: a cursor on one of them is stale.
+  if (index <= cursor_index_) ResetCursor();
+  return record + html_record::kPrefixSize;
+}
+
+void TPackedRecordList::Delete(unsigned char* payload) {
+  unsigned char* record = payload - payload_offset_;
+  const int32_t record_size = html_record::ReadLength(record);
+  const int32_t behind = used_ - static_cast<int32_t>(record - block_) - record_size;
+  std::memmove(record, record + record_size, static_cast<size_t>(behind));
+  used_ -= record_size;
+  --count_;
+  ResetCursor();
+}
+
+unsigned char* TPackedRecordList::ReplaceAt(int32_t size, int32_t index) {
+  if (!IsValidPayloadSize(size)) return nullptr;
+  Delete(Get(index));
+  return InsertAt(size, index);
+}
+
+unsigned char* TPackedRecordList::Get(int32_t index) {
+  if (index == cursor_index_ + 1) {
+    cursor_ += html_record::ReadLength(block_ + cursor_);
+    ++cursor_index_;
+  } else if (index != cursor_index_) {
+    if (index < cursor_index_) ResetCursor();
+    while (cursor_index_ < index) {
+      cursor_ += html_record::ReadLength(block_ + cursor_);
+      ++cursor_index_;
+    }
+  }
+  return block_ + cursor_ + payload_offset_;
+}
+
+void TPackedRecordList::Clear() {
+  if (capacity_ > initial_size_ + 2 * growth_) {
+    auto* shrunk = static_cast<unsigned char*>(std::realloc(block_, static_cast<size_t>(initial_size_ > 0 ? initial_size_ : 1)));
+    if (shrunk != nullptr) {
+      block_ = shrunk;
+      capacity_ = initial_size_;
+    }
+  }
+  used_ = 0;
+  count_ = 0;
+  ResetCursor();
+}
+
+void TPackedRecordList::Compact() {
+  auto* compacted = static_cast<unsigned char*>(std::realloc(block_, static_cast<size_t>(used_ > 0 ? used_ : 1)));
+  if (compacted != nullptr) {
+    block_ = compacted;
+    capacity_ = used_;
+  }
+  ResetCursor();
+}
+
+int32_t TPackedRecordList::Add(const THTMLCreator& creator) {
+  const int32_t index = count_;
+  unsigned char* payload = Append(creator.Size());
+  if (payload == nullptr) return -1;
+  creator.Construct(payload);
+  return index;
+}
+
+int32_t TPackedRecordList::Insert(const THTMLCreator& creator, int32_t index) {
+  unsigned char* payload = InsertAt(creator.Size(), index);
+  if (payload == nullptr) return -1;
+  creator.Construct(payload);
+  return index;
+}
+
+void TPackedRecordList::Replace(int32_t index, const THTMLCreator& creator) {
+  unsigned char* payload = ReplaceAt(creator.Size(), index);
+  if (payload != nullptr) creator.Construct(payload);
+}

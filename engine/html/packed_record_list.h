@@ -1,0 +1,75 @@
+// TPackedRecordList: variable-sized records packed back to back in one
+// growable memory block (layout in packed_record.h). A document of thousands
+// of elements costs one allocation; a forward scan by index costs one step per
+// record thanks to the cursor kept by Get.
+//
+// Pointers returned by Get, Append, InsertAt, ReplaceAt and the creators'
+// Construct calls stay valid only until the next call that adds, removes or
+// grows (the block may move). A list belongs to one thread at a time.
+#pragma once
+
+#include <cstdint>
+
+class THTMLCreator;
+
+class TPackedRecordList {
+ public:
+  // Both sizes are rounded up to a multiple of 4096. With return_records set,
+  // Get returns the record (its length prefix) instead of the payload.
+  // When the first block cannot be allocated the list is empty with capacity
+  // 0 and grows on the first Append.
+  TPackedRecordList(int32_t initial_size, int32_t growth, bool return_records);
+  ~TPackedRecordList();
+  TPackedRecordList(const TPackedRecordList&) = delete;
+  TPackedRecordList& operator=(const TPackedRecordList&) = delete;
+
+  // Room for a payload of `size` bytes at the end; null when memory runs out
+  // or the record would not fit its 16-bit length (the list is then unchanged).
+  unsigned char* Append(int32_t size);
+  // As Append, before the record at `index`; index == Count() appends, a
+  // larger index fails (null) and changes nothing.
+  unsigned char* InsertAt(int32_t size, int32_t index);
+  // Removes the record at the pointer Get returned for it.
+  void Delete(unsigned char* payload);
+  // Delete of record `index`, then InsertAt(size, index). A failed insert
+  // leaves the old record removed.
+  unsigned char* ReplaceAt(int32_t size, int32_t index);
+  // The payload (or record) at 0 <= index < Count(); not checked.
+  unsigned char* Get(int32_t index);
+  // Makes room for `record_size` more bytes, keeping 16 bytes free behind
+  // the records. 1 on success; 0 when memory runs out (nothing changes).
+  int EnsureRoom(int32_t record_size);
+  // Removes every record; a block grown past initial + 2 x growth shrinks back.
+  void Clear();
+  // Shrinks the block to the bytes in use.
+  void Compact();
+
+  // The creators' forms of Append, InsertAt and ReplaceAt: -1 (and nothing
+  // built) when memory runs out, else the new record's index.
+  int32_t Add(const THTMLCreator& creator);
+  int32_t Insert(const THTMLCreator& creator, int32_t index);
+  void Replace(int32_t index, const THTMLCreator& creator);
+
+  // 0 when the list holds a record, else -1.
+  int32_t FirstIndex() const { return count_ > 0 ? 0 : -1; }
+  int32_t Count() const { return count_; }
+  int32_t Capacity() const { return capacity_; }
+  int32_t Used() const { return used_; }
+  // The records as stored, Used() bytes (for byte-exact comparisons).
+  const unsigned char* Block() const { return block_; }
+
+ private:
+  void ResetCursor();
+  // Offset of the record at `index`, walking from the block's start.
+  int32_t OffsetOf(int32_t index) const;
+
+  unsigned char* block_ = nullptr;
+  int32_t cursor_ = 0;  // offset of the record at cursor_index_
+  int32_t capacity_ = 0;
+  int32_t used_ = 0;
+  int32_t growth_;
+  int32_t initial_size_;
+  int32_t payload_offset_;
+  int32_t count_ = 0;
+  int32_t cursor_index_ = 0;
+};

@@ -1,0 +1,7 @@
+#include "engine/html/token_overflow.h"
+
+#include "engine/store/reporting.h"
+
+void ReportTokenOverflow(int dropped) {
+  VisualHistory("Cannot keep a word or tag longer than 4096 bytes: %d bytes dropped", dropped);
+}

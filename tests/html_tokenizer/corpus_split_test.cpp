@@ -1,0 +1,36 @@
+// The tokenizer over real pages no one here wrote (the Python documentation
+// from Debian's python3-doc): the elements do not depend on how a page is cut
+// into pieces.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/html/html_document.h"
+#include "tests/html_support/document_dump.h"
+#include "tests/html_support/html_corpus.h"
+
+namespace {
+
+TEST(TokenizerCorpus, EveryPageGivesTheSameElementsHoweverItIsCut) {
+  const std::vector<std::string> pages = htmltest::CorpusPages();
+  ASSERT_GT(pages.size(), 100u) << "the corpus comes from Debian's python3-doc: scripts/install-deps.sh installs it";
+  size_t bytes = 0, elements = 0;
+  for (const std::string& page : pages) {
+    const std::string text = htmltest::ReadWholeFile(page);
+    bytes += text.size();
+    THTMLDocument whole, sixteen, bytewise;
+    htmltest::WriteInPieces(whole, text);
+    htmltest::WriteInPieces(sixteen, text, 16);
+    htmltest::WriteInPieces(bytewise, text, 1);
+    const std::string expected = htmltest::RecordBytes(whole);
+    EXPECT_EQ(htmltest::RecordBytes(sixteen), expected) << page;
+    EXPECT_EQ(htmltest::RecordBytes(bytewise), expected) << page;
+    EXPECT_GT(whole.ElementCount(), 0) << page;
+    elements += static_cast<size_t>(whole.ElementCount());
+  }
+  RecordProperty("pages", static_cast<int>(pages.size()));
+  RecordProperty("elements", static_cast<int>(elements));
+  EXPECT_GT(bytes, 1000000u);
+}
+
+}  // namespace
