@@ -1,0 +1,60 @@
+#include <charconv>
+#include <cstring>
+
+#include "engine/html/entity_table.h"
+#include "engine/html/html_escape.h"
+#include "platform/cp1252.h"
+
+namespace {
+
+bool NeedsEntity(unsigned char b) { return b == '"' || b == '&' || b == '<' || b == '>' || b >= 128; }
+
+bool EndsEntityName(char c) { return c == ';' || c == ' ' || c == '?' || c == '\0'; }
+
+}  // namespace
+
+void EncodeEntities(std::string& text) {
+  size_t first = 0;
+  while (first < text.size() && !NeedsEntity(static_cast<unsigned char>(text[first]))) ++first;
+  if (first == text.size()) return;
+  std::string encoded(text, 0, first);
+  encoded.reserve(text.size() + 16);
+  for (size_t i = first; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (!NeedsEntity(b)) {
+      encoded += static_cast<char>(b);
+      continue;
+    }
+    encoded += '&';
+    if (const char* name = EntityName(b)) {
+      encoded += name;
+    } else {
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(platform::Cp1252ToUnicode(b))).ptr;
+      encoded += '#';
+      encoded.append(digits, end);
+    }
+    encoded += ';';
+  }
+  text.swap(encoded);
+}
+
+void DecodeEntities(char* text) {
+  for (char* at = text; *at != '\0' && *at != '?'; ++at) {
+    if (*at != '&') continue;
+    char* name = at + 1;
+    int32_t length = 0;
+    while (!EndsEntityName(name[length])) ++length;
+    const unsigned char byte = EntityChar(name, length);
+    // The name goes, and with it the ";" or blank that ended it.
+    const int32_t removed = length + (name[length] == ';' || name[length] == ' ' ? 1 : 0);
+    std::memmove(name, name + removed, std::strlen(name + removed) + 1);
+    *at = static_cast<char>(byte);
+    if (byte == 0) return;
+  }
+}
+
+void DecodeEntities(std::string& text) {
+  DecodeEntities(text.data());
+  text.resize(std::strlen(text.c_str()));
+}

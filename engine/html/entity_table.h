@@ -1,0 +1,33 @@
+// The character entities this system reads and writes, and the byte of an
+// entity text. Text is 8-bit Windows-1252.
+#pragma once
+
+#include <cstdint>
+
+struct THTMLEntity {
+  const char* name;
+  unsigned char code;
+};
+
+// 100 entries: "lt", "gt", "amp", "quot", then the HTML 3.2 names of the
+// Latin-1 codes 160 to 255, each code once.
+extern const THTMLEntity kEntities[100];
+
+// The entity name of a byte (the first entry with that code), or null when
+// it has none. The name is static text.
+const char* EntityName(unsigned char code);
+
+// The byte for an entity text: the `length` bytes after "&", without the
+// ending ";". In order:
+// - a name of the table, compared exactly (case counts: "auml" and "Auml"
+//   differ): its code;
+// - "#" alone: the byte 0;
+// - "#" and decimal digits, or "#x" (or "#X") and hexadecimal digits: the
+//   Unicode code point's Windows-1252 byte: a code point up to 255 is that
+//   byte (128-159 read as the Windows-1252 characters, as browsers read
+//   them), a larger one is the byte that stands for it, or "?" when the
+//   character set has none;
+// - "#" and any other bytes (the old form, as in "#E9"): those bytes read as
+//   hexadecimal digits by ParseHexByte;
+// - anything else: "?".
+unsigned char EntityChar(const char* text, int32_t length);

@@ -1,0 +1,53 @@
+// Fuzzes the four escapers with their round-trip properties:
+// - decoding the encoding gives the text back: entities up to the first "?"
+//   (the decoder leaves the rest), URL escapes for any text (the encoder
+//   leaves the query as it is and so does the decoder);
+// - an entity encoding holds no raw reserved or high byte;
+// - the decoders never lengthen a text, whatever it holds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/html/html_escape.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The escapers work on NUL-terminated text: the input up to its first NUL.
+  const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+
+  std::string entities = text;
+  EncodeEntities(entities);
+  for (unsigned char c : entities) Check(c != '<' && c != '>' && c != '"' && c < 128);
+  std::string back = entities;
+  DecodeEntities(back);
+  const size_t query = text.find('?');
+  if (query == std::string::npos) {
+    Check(back == text);
+  } else {
+    std::string rest = text.substr(query);
+    EncodeEntities(rest);
+    Check(back == text.substr(0, query) + rest);
+  }
+
+  std::string url = text;
+  EncodeURL(url);
+  DecodeURL(url);
+  Check(url == text);
+
+  std::string decoded = text;
+  DecodeEntities(decoded);
+  Check(decoded.size() <= text.size());
+  decoded = text;
+  DecodeURL(decoded);
+  Check(decoded.size() <= text.size());
+  return 0;
+}

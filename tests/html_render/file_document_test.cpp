@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/html/html_creators.h"
+#include "engine/html/html_file_document.h"
+#include "tests/html_support/document_dump.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Elements = std::vector<std::string>;
+
+std::string Saved(THTMLFileDocument& document, const qvtest::TempDir& folder) {
+  const std::string path = folder.File("out.htm");
+  EXPECT_EQ(document.Save(path.c_str()), 1);
+  return qvtest::ReadFile(path);
+}
+
+TEST(FileDocument, LoadReadsTheFileThroughTheTokenizer) {
+  qvtest::TempDir folder;
+  qvtest::WriteFile(folder.File("page.htm"), "<P>Hello , world\r\n$NAME$ x");
+  THTMLFileDocument document(folder.File("page.htm").c_str());
+  EXPECT_EQ(document.loaded(), 1);
+  EXPECT_EQ(document.flags(), THTMLDocument::kFlagComplete | THTMLDocument::kFlagOwnLineBreaks);
+  EXPECT_EQ(htmltest::Describe(document), (Elements{"t:P#2", "w:Hello", "w:,", "w:world", "b", "w:$NAME$", "w:x"}));
+  EXPECT_GT(document.last_write_time().Ticks(), 0u);
+}
+
+TEST(FileDocument, LoadOfAMissingFileLeavesTheDocumentEmpty) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("missing.htm").c_str());
+  EXPECT_EQ(document.loaded(), 0);
+  htmltest::WriteInPieces(document, "old");
+  EXPECT_EQ(document.Load(folder.File("missing.htm").c_str()), 0);
+  EXPECT_EQ(document.ElementCount(), 0);
+  EXPECT_EQ(document.flags(), 0);
+}
+
+TEST(FileDocument, LoadThenSaveWritesTheElementsAsTheyWereRead) {
+  struct Case { std::string file, saved; } cases[] = {
+      {"<HTML>\r\n<BODY>\r\n<P>Hello, <B>world</B>!</P>\r\n</BODY></HTML>\r\n",
+       "<HTML>\r\n<BODY>\r\n<P>Hello, <B>world</B>!</P>\r\n</BODY></HTML>\r\n"},
+      {"Hello , world\n", "Hello , world\r\n"},  // the punctuation keeps its blank here
+      {"a  b   c\n", "a b  c\r\n"},              // one blank of each run is implied
+      {"  lead\ttab\n", "  lead\ttab\r\n"},
+      {"<A\r\nHREF=x>\n", "<A  HREF=x>\r\n"},
+      {"<!-- a\r\nb -->\n", "<!-- a\r\nb -->\r\n"},
+      {"<IMG ALT=\"x\ty\">\n", "<IMG ALT=\"x%09y\">\r\n"},
+      {"\xE9t\xE9 \x80\n", "\xE9t\xE9 \x80\r\n"},
+      {"<A HREF", ""},
+  };
+  for (const Case& c : cases) {
+    qvtest::TempDir folder;
+    qvtest::WriteFile(folder.File("in.htm"), c.file);
+    THTMLFileDocument document(folder.File("in.htm").c_str());
+    EXPECT_EQ(Saved(document, folder), c.saved) << c.file;
+  }
+}
+
+TEST(FileDocument, SaveWithoutOwnLineBreaksRewrapsAt79Columns) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("none").c_str());
+  std::string input;
+  for (int i = 0; i < 40; ++i) input += "word" + std::to_string(i) + " ";
+  input += "<B>" + std::string(100, 'l') + "</B> " + std::string(90, 'm') + " end";
+  htmltest::WriteInPieces(document, input);
+  document.AddElement(THTMLLineBreakCreator());
+  const std::string saved = Saved(document, folder);
+  std::istringstream lines(saved);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    got.push_back(line);
+  }
+  ASSERT_GE(got.size(), 4u);
+  EXPECT_EQ(got[0].rfind("word0 word1 ", 0), 0u);
+  for (const std::string& line : got) {
+    const bool long_element = line.find(std::string(79, 'l')) != std::string::npos ||
+                              line.find(std::string(79, 'm')) != std::string::npos;
+    // 79 columns, and the blank before a word that still fits.
+    if (!long_element) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+  // An element of 79 or more columns starts its own line unless the line
+  // has at most 10 columns so far.
+  EXPECT_NE(saved.find("word39 <B>\r\n" + std::string(100, 'l') + "\r\n</B> " + std::string(90, 'm') + "\r\nend"),
+            std::string::npos)
+      << saved;
+  EXPECT_EQ(saved.find("\r\n\r\n"), std::string::npos);  // no line-break element is written
+  EXPECT_EQ(saved.substr(saved.size() - 3), "end");
+}
+
+TEST(FileDocument, SaveWithDebugDumpNumbersEachElement) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("none").c_str());
+  htmltest::WriteInPieces(document, "word\n<B>");
+  document.SetFlags(THTMLDocument::kFlagDebugDump);
+  EXPECT_EQ(Saved(document, folder), "[  0] word\r\n[  1] ***LINEFEED***\r\n[  2] <B>\r\n");
+}
+
+TEST(FileDocument, SaveWritesAnElementOfAnyLength) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("none").c_str());
+  const std::string tag = "A T=\"" + std::string(4089, '\t') + "\"";
+  ASSERT_EQ(tag.size(), 4095u);
+  document.BeginWrite();
+  document.Write(("<" + tag + ">\n").data(), static_cast<int>(tag.size() + 3));
+  document.EndWrite();
+  const std::string saved = Saved(document, folder);
+  EXPECT_EQ(saved.size(), 2 + 5 + 3 * 4089 + 1 + 2);  // every tab escaped as %09
+}
+
+TEST(FileDocument, SaveClearsTheModifiedFlag) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("none").c_str());
+  document.SetFlags(THTMLDocument::kFlagModified);
+  EXPECT_EQ(document.Save(folder.File("no-such-folder/x.htm").c_str()), 0);
+  EXPECT_NE(document.flags() & THTMLDocument::kFlagModified, 0);  // not even opened
+  Saved(document, folder);
+  EXPECT_EQ(document.flags() & THTMLDocument::kFlagModified, 0);
+}
+
+// A write that fails part-way (here: the file-size limit, as a full disk
+// would) makes Save fail and removes the partial file.
+TEST(FileDocument, AFailedWriteFailsTheSaveAndLeavesNoTruncatedPage) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("none").c_str());
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "word ";
+  htmltest::WriteInPieces(document, input + "\n");
+  const std::string path = folder.File("page.htm");
+  qvtest::WriteFile(path, "old page");
+  rlimit saved_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+  const auto previous_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved_limit;
+  small.rlim_cur = 70000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int result = document.Save(path.c_str());
+  setrlimit(RLIMIT_FSIZE, &saved_limit);
+  signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(access(path.c_str(), F_OK), 0) << "a truncated page was left behind";
+  EXPECT_EQ(document.Save(path.c_str()), 1);
+  EXPECT_EQ(qvtest::ReadFile(path).size(), 20000u * 5 - 1 + 2);
+}
+
+TEST(FileDocument, DumpSectionWritesTheRangeToTheCurrentFolder) {
+  qvtest::TempDir folder;
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder.path().c_str()), 0);
+  THTMLDocument document;
+  htmltest::WriteInPieces(document, "a <B>b</B> c");
+  const int result = document.DumpSection(1, 4);
+  const std::string dumped = qvtest::ReadFile(folder.File("section.htm"));
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dumped, " <B>b");
+}
+
+}  // namespace
