@@ -79,11 +79,13 @@ bool TMainTask::RunTask(const char* name) {
 
 void TMainTask::Interrupt() {
   std::lock_guard<std::mutex> hold(task_lock_);
+  // The flag first: a task woken by its interrupt must find its reports
+  // already dropped.
+  Terminate();
   if (current_task_ != nullptr && !interrupted_.load()) {
     current_task_->Interrupt();
     interrupted_.store(true);
   }
-  Terminate();
 }
 
 void TMainTask::PostStatus(const char* text) {

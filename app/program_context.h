@@ -8,7 +8,7 @@
 
 class TSetup;
 class TPersistentState;
-class QWidget;
+class QDialog;
 
 struct ProgramContext {
   // The first command-line argument and "_", or empty.
@@ -21,7 +21,7 @@ struct ProgramContext {
   TPersistentState* state = nullptr;
   // The control center, while one exists: the scheduler starts no run and a
   // second start raises it while it is visible. Null when none exists.
-  QWidget* control_center = nullptr;
+  QDialog* control_center = nullptr;
 };
 
 // The one context of the process. Start-up fills it before any form or

@@ -3,30 +3,45 @@
 #include <brontel/dialup.h>
 #include <brontel/setup.h>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/date_time.h"
+#include "app/program_icons.h"
 #include "app/program_context.h"
+#include "app/system_counters.h"
 #include "app/text_convert.h"
 
 namespace {
 
 constexpr int kSchedulerTickMs = 1000;
+constexpr int kIdleMeterTickMs = 5000;
 // How long each tick waits for a second start of the program.
 constexpr int kInstanceWaitMs = 258;
+// How long the run icon shows before the flash back to the idle icon.
+constexpr int kFlashPauseMs = 200;
 // The history list keeps this many lines before the newest.
 constexpr int kHistoryLines = 128;
 constexpr int kProgressPanelWidth = 75;
 constexpr int kStatusPanelWidth = 640;
+constexpr uint32_t kTrayIconIdentifier = 1001;
+constexpr char kRunIcon[] = "MAINICON";
+constexpr char kIdleIcon[] = "MAINICON2";
 
 QPushButton* MakeButton(const char* name, const char* text, const char* hint, QWidget* parent) {
   auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -35,14 +50,28 @@ QPushButton* MakeButton(const char* name, const char* text, const char* hint, QW
   return button;
 }
 
+QLabel* MakePanel(const char* name, int width, QWidget* parent) {
+  auto* panel = new QLabel(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFixedWidth(width);
+  // Server and mail texts are shown as they are, never as markup.
+  panel->setTextFormat(Qt::PlainText);
+  return panel;
+}
+
 }  // namespace
 
-TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentEngine& engine)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
+SchedulerClock SystemSchedulerClock() { return SchedulerClock{SystemTickCount, DialUpBytesReceived}; }
+
+TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentEngine& engine,
+                                           SchedulerClock clock)
+    : TTrayIconForm(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowCloseButtonHint),
       program_(program),
-      engine_(engine) {
+      engine_(engine),
+      clock_(clock) {
   setWindowTitle(QCoreApplication::applicationName());
+  setWindowIcon(ProgramIcon("WINICON_STATUS"));
 
   history_list_ = new QListWidget(this);
   history_list_->setObjectName(QStringLiteral("HistoryList"));
@@ -52,33 +81,76 @@ TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentE
   stop_ = MakeButton("Stop", "Stop", "Abort the update operation", this);
   stop_->setEnabled(false);
 
+  // The settings highlight: a yellow rounded rectangle behind the button.
+  auto* settings_cell = new QWidget(this);
+  auto* cell_layout = new QGridLayout(settings_cell);
+  cell_layout->setContentsMargins(0, 0, 0, 0);
+  shape1_ = new QFrame(settings_cell);
+  shape1_->setObjectName(QStringLiteral("Shape1"));
+  shape1_->setStyleSheet(QStringLiteral("#Shape1 { background: yellow; border: none; border-radius: 6px; }"));
+  shape1_->hide();
+  auto* button_margin = new QVBoxLayout;
+  button_margin->setContentsMargins(4, 4, 4, 4);
+  button_margin->addWidget(settings_);
+  cell_layout->addWidget(shape1_, 0, 0);
+  cell_layout->addLayout(button_margin, 0, 0);
+  settings_->raise();
+
   auto* status_bar = new QStatusBar(this);
   status_bar->setSizeGripEnabled(false);
-  progress_panel_ = new QLabel(this);
-  progress_panel_->setObjectName(QStringLiteral("ProgressPanel"));
-  progress_panel_->setFixedWidth(kProgressPanelWidth);
+  progress_panel_ = MakePanel("ProgressPanel", kProgressPanelWidth, this);
   progress_panel_->setAlignment(Qt::AlignCenter);
-  status_panel_ = new QLabel(this);
-  status_panel_->setObjectName(QStringLiteral("StatusPanel"));
-  status_panel_->setFixedWidth(kStatusPanelWidth);
+  status_panel_ = MakePanel("StatusPanel", kStatusPanelWidth, this);
   status_bar->addWidget(progress_panel_);
   status_bar->addWidget(status_panel_);
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {run_, settings_, exit_, stop_}) buttons->addWidget(button);
+  buttons->addWidget(run_);
+  buttons->addWidget(settings_cell);
+  buttons->addWidget(exit_);
+  buttons->addWidget(stop_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(history_list_);
   layout->addLayout(buttons);
   layout->addWidget(status_bar);
 
+  popup_menu1_ = new QMenu(this);
+  popup_menu1_->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* status1 = popup_menu1_->addAction(QStringLiteral("&Status"), this, [this] { Status1Click(); });
+  QFont default_item = status1->font();
+  default_item.setBold(true);
+  status1->setFont(default_item);
+  run_menu_item_ = popup_menu1_->addAction(QStringLiteral("&Run"), this, [this] { RunClick(); });
+  run_menu_item_->setObjectName(QStringLiteral("RunMenuItem"));
+  // A check item: a click toggles the mark. It blocks automatic runs and
+  // disables Run; it is not stored.
+  suspend_ = popup_menu1_->addAction(QStringLiteral("S&uspend"));
+  suspend_->setObjectName(QStringLiteral("Suspend"));
+  suspend_->setCheckable(true);
+  setup_menu_item_ =
+      popup_menu1_->addAction(QStringLiteral("&Setup..."), this, [this] { SetupMenuItemClick(); });
+  setup_menu_item_->setObjectName(QStringLiteral("SetupMenuItem"));
+  popup_menu1_->addSeparator();
+  popup_menu1_->addAction(QStringLiteral("E&xit"), this, [this] { ExitClick(); });
+  SetPopupMenu(popup_menu1_);
+
   connect(run_, &QPushButton::clicked, this, [this] { RunClick(); });
-  connect(stop_, &QPushButton::clicked, this, [this] { StopClick(); });
+  connect(settings_, &QPushButton::clicked, this, [this] { SettingsClick(); });
   connect(exit_, &QPushButton::clicked, this, [this] { ExitClick(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { StopClick(); });
+  connect(history_list_, &QListWidget::itemClicked, this, [this] { HistoryListClick(); });
+
+  AddTrayIcon(kTrayIconIdentifier, kIdleIcon, QCoreApplication::applicationName());
+  no_tray_ = !TrayIconShown();
 
   timer1_ = new QTimer(this);
   timer1_->setInterval(kSchedulerTickMs);
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
   timer1_->start();
+  timer2_ = new QTimer(this);
+  timer2_->setInterval(kIdleMeterTickMs);
+  connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+  timer2_->start();
 }
 
 TProgramStatusDialog::~TProgramStatusDialog() {
@@ -99,11 +171,32 @@ bool TProgramStatusDialog::MailboxConfigured() const {
          *setup->String("POP3 Password") != '\0';
 }
 
+bool TProgramStatusDialog::ControlCenterVisible() const {
+  return program_.control_center != nullptr && program_.control_center->isVisible();
+}
+
+RunConditionInputs TProgramStatusDialog::ReadRunConditions() {
+  TSetup* setup = program_.setup;
+  RunConditionInputs inputs;
+  inputs.interval_minutes = setup->Number("Agent Run Time Interval");
+  inputs.now = ToDateTime(QDateTime::currentDateTime());
+  inputs.last_run = program_.state->DateTime("Last Agent Run Time");
+  inputs.uptime_ms = clock_.tick_count();
+  inputs.suspended = suspend_->isChecked();
+  inputs.dial_up_on_demand = setup->Integer("Dial Up On Demand") != 0;
+  inputs.dial_up_connected = !inputs.dial_up_on_demand && _HasRasConnection() != 0;
+  inputs.idle_time_only = setup->Integer("Run During Idle Time Only") != 0;
+  inputs.receive_rate = receive_rate_;
+  inputs.mailbox_configured = MailboxConfigured();
+  return inputs;
+}
+
 void TProgramStatusDialog::RunClick() {
   if (!MailboxConfigured()) return;
   TSetup* setup = program_.setup;
   if (setup->Integer("Use dial-up Networking") != 0 && !_HasRasConnection()) {
-    // Blocks the window thread until the dial ended; the run starts anyway.
+    // Blocks the window thread until the dial ended (the engine bounds the
+    // wait); the run starts whatever the outcome.
     dialled_ = _DialUpRas(nullptr, setup->String("Dial-Up Networking Entry"),
                           setup->String("Dial-Up Networking Account"),
                           setup->String("Dial-Up Networking Password")) != 0;
@@ -114,6 +207,7 @@ void TProgramStatusDialog::RunClick() {
   // window collected (and freed) a finished run.
   agent_->Begin([this] { AgentThreadDone(); });
   SetRunControls(true);
+  SetTrayIcon(kRunIcon);
 }
 
 void TProgramStatusDialog::StopClick() {
@@ -130,16 +224,98 @@ void TProgramStatusDialog::ExitClick() {
 
 void TProgramStatusDialog::EndSession() { ExitClick(); }
 
+void TProgramStatusDialog::SettingsClick() {
+  shape1_->hide();
+  SetupMenuItemClick();
+}
+
+void TProgramStatusDialog::SetupMenuItemClick() {
+  if (program_.control_center != nullptr) program_.control_center->exec();
+}
+
+void TProgramStatusDialog::Status1Click() {
+  if (!isVisible()) show();
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+void TProgramStatusDialog::HistoryListClick() {
+  QListWidgetItem* selected = history_list_->currentItem();
+  if (selected == nullptr) return;
+  // Escaped, so a line from a mail or a server is shown as it stands.
+  history_list_->setToolTip(QStringLiteral("<p style='white-space:pre-wrap'>") +
+                            selected->text().toHtmlEscaped() + QStringLiteral("</p>"));
+}
+
+void TProgramStatusDialog::TrayIconClick(uint8_t button, QPoint at) {
+  if (ControlCenterVisible()) {
+    program_.control_center->raise();
+    program_.control_center->activateWindow();
+    return;
+  }
+  TTrayIconForm::TrayIconClick(button, at);
+}
+
 void TProgramStatusDialog::AgentThreadDone() {
   agent_running_ = false;
   if (exit_requested_) close();
 }
 
 void TProgramStatusDialog::Timer1Timer() {
-  if (program_.instance_event.Wait(kInstanceWaitMs)) BringToFront();
+  if (program_.instance_event.Wait(kInstanceWaitMs)) TrayIconClick(0, QPoint(0, 0));
+
   if (agent_ != nullptr) {
-    if (!agent_running_) CollectRun();
+    if (agent_running_) {
+      if (flash_counter_ < 1) {
+        ++flash_counter_;
+      } else {
+        SetTrayIcon(kIdleIcon);
+        QThread::msleep(kFlashPauseMs);
+        SetTrayIcon(kRunIcon);
+        flash_counter_ = 0;
+      }
+    } else {
+      CollectRun();
+    }
     return;
+  }
+  if (ControlCenterVisible()) return;  // no run while the control center is open
+
+  const RunConditionInputs inputs = ReadRunConditions();
+  if (AutomaticRunDue(inputs)) {
+    RunClick();
+    return;
+  }
+  const bool available = RunAvailable(inputs);
+  run_->setEnabled(available);
+  run_menu_item_->setEnabled(available);
+  if (!available) {
+    const bool was_clear = !highlight_toggle_;
+    highlight_toggle_ = !highlight_toggle_;
+    shape1_->setVisible(was_clear && !inputs.mailbox_configured);
+  }
+}
+
+void TProgramStatusDialog::Timer2Timer() {
+  const std::optional<uint32_t> count = clock_.dial_up_bytes_received();
+  if (count) {
+    const uint32_t tick = clock_.tick_count();
+    if (last_tick_ != 0) receive_rate_ = ReceiveRate(*count, last_byte_count_, tick, last_tick_);
+    last_byte_count_ = *count;
+    last_tick_ = tick;
+  } else {
+    // No dial-up interface: no traffic, and a new connection starts a new
+    // measurement.
+    receive_rate_ = 0;
+    last_tick_ = 0;
+  }
+  if (!tray_check_done_) {
+    if (!isVisible() && !ControlCenterVisible() &&
+        program_.setup->Integer("Hide System Tray Icon") != 0) {
+      RemoveTrayIcon();
+    }
+    tray_check_done_ = true;
   }
 }
 
@@ -156,6 +332,7 @@ void TProgramStatusDialog::CollectRun() {
   program_.state->DateTime("Last Agent Run Time", ToDateTime(now));
   history_list_->addItem(QStringLiteral("Completed task on ") + ShortDateLongTime(now));
   history_list_->setCurrentRow(history_list_->count() - 1);
+  SetTrayIcon(kIdleIcon);
 }
 
 void TProgramStatusDialog::SetRunControls(bool running) {
@@ -163,20 +340,20 @@ void TProgramStatusDialog::SetRunControls(bool running) {
   settings_->setEnabled(!running);
   stop_->setEnabled(running);
   if (!running) exit_->setEnabled(true);
-}
-
-void TProgramStatusDialog::BringToFront() {
-  QWidget* front = program_.control_center != nullptr && program_.control_center->isVisible()
-                       ? program_.control_center
-                       : this;
-  front->show();
-  front->raise();
-  front->activateWindow();
+  run_menu_item_->setEnabled(!running);
+  setup_menu_item_->setEnabled(!running);
+  suspend_->setEnabled(!running);
 }
 
 bool TProgramStatusDialog::CanClose() {
   if (!exit_requested_) {
-    hide();  // the close box only hides the window
+    // The close box only hides the window; without a notification area it
+    // is minimized instead, so it can still be reached.
+    if (no_tray_) {
+      showMinimized();
+    } else {
+      hide();
+    }
     return false;
   }
   if (agent_ == nullptr) return true;
@@ -195,6 +372,7 @@ bool TProgramStatusDialog::CanClose() {
 
 void TProgramStatusDialog::closeEvent(QCloseEvent* event) {
   if (CanClose()) {
+    RemoveTrayIcon();
     event->accept();
     QCoreApplication::quit();
   } else {
@@ -208,7 +386,7 @@ void TProgramStatusDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous() && state->Integer("Status Window") != 0) {
     move(state->Number("Status Window - Left"), state->Number("Status Window - Top"));
   }
-  QWidget::showEvent(event);
+  TTrayIconForm::showEvent(event);
 }
 
 void TProgramStatusDialog::hideEvent(QHideEvent* event) {
@@ -218,7 +396,7 @@ void TProgramStatusDialog::hideEvent(QHideEvent* event) {
     state->Number("Status Window - Left", static_cast<uint32_t>(x()));
     state->Number("Status Window - Top", static_cast<uint32_t>(y()));
   }
-  QWidget::hideEvent(event);
+  TTrayIconForm::hideEvent(event);
 }
 
 void TProgramStatusDialog::ShowStatusText(const std::string& text) {

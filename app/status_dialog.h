@@ -1,56 +1,85 @@
-// The status window: the program's main form. Mostly hidden, it shows the
-// history of the agent's runs and, in its status bar, the running task's
-// progress and status text. Its one-second timer answers a second start of
-// the program and collects an agent run that ended.
+// The status window: the program's main form and its scheduler. Mostly
+// hidden, it is reached through the notification-area icon, whose menu also
+// runs, suspends and configures the agent. It shows the history of the runs
+// and, in its status bar, the running task's progress and status text.
+//
+// Its one-second timer answers a second start of the program, flashes the
+// icon during a run, collects a run that ended, starts automatic runs and
+// keeps Run enabled only when a run could start. A five-second timer
+// measures the dial-up traffic for "Run During Idle Time Only".
+// Everything here runs on the window thread.
 #pragma once
 
-#include <QWidget>
-
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/agent_engine.h"
 #include "app/main_task.h"
+#include "app/run_conditions.h"
+#include "app/tray_icon_form.h"
 
+class QAction;
 class QCloseEvent;
+class QFrame;
 class QHideEvent;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QShowEvent;
 class QTimer;
 struct ProgramContext;
 
-class TProgramStatusDialog : public QWidget, public AgentReportTarget {
+// What the scheduler reads from the system; tests give their own.
+struct SchedulerClock {
+  uint32_t (*tick_count)();                            // ms since the system started
+  std::optional<uint32_t> (*dial_up_bytes_received)();  // nothing: no dial-up interface
+};
+SchedulerClock SystemSchedulerClock();
+
+class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
  public:
   // Reads and writes the stores of `program`, which outlives the window.
-  // `engine` is what agent runs call (tests pass their own).
+  // `engine` is what agent runs call and `clock` what the scheduler reads
+  // (tests pass their own). Adds the notification-area icon; the window
+  // itself is not shown.
   explicit TProgramStatusDialog(ProgramContext& program,
-                                const AgentEngine& engine = LinkedEngine());
+                                const AgentEngine& engine = LinkedEngine(),
+                                SchedulerClock clock = SystemSchedulerClock());
   ~TProgramStatusDialog() override;
 
   // True when "POP3 Server", "POP3 Account" and "POP3 Password" are all set.
   bool MailboxConfigured() const;
 
-  // The commands of the buttons (and of the icon's menu).
+  // The commands of the buttons and of the icon's menu.
   void RunClick();
   void StopClick();
   void ExitClick();
+  void SettingsClick();
+  void SetupMenuItemClick();
+  void Status1Click();
 
-  // The session is ending (the platform asks the program to end): exit as
-  // Exit does, interrupting a run first.
+  // The session is ending: the program may end, and exits as Exit does,
+  // stopping a run first.
   void EndSession();
 
-  // Report targets of the agent thread (window thread).
+  // A click on the notification-area icon: the open control center comes to
+  // the front for either button; otherwise as the tray form does.
+  void TrayIconClick(uint8_t button, QPoint at) override;
+
+  // Report targets of the agent thread.
   void ShowStatusText(const std::string& text) override;
   void AddHistoryLine(const std::string& text) override;
   void ShowProgress(int32_t done, int32_t total) override;
 
-  // The one-second tick; public so tests can drive it without waiting.
+  // The two timers' ticks; public so tests can drive them without waiting.
   void Timer1Timer();
+  void Timer2Timer();
 
-  // The run, while one exists (tests look at it).
+  // The run, while one exists, and the last measured receive rate.
   TMainTask* AgentRun() const { return agent_; }
+  int32_t ReceiveRateNow() const { return receive_rate_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -58,25 +87,37 @@ class TProgramStatusDialog : public QWidget, public AgentReportTarget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  // The end notification of the agent thread (window thread).
   void AgentThreadDone();
-  // Frees an ended run and records its end (Timer1Timer, FormCloseQuery).
+  // Frees an ended run and records its end.
   void CollectRun();
-  // Whether the window may really close now (see closeEvent).
   bool CanClose();
-  // A second start of the program: bring this window (or the open control
-  // center) to the front.
-  void BringToFront();
+  void HistoryListClick();
   // Enables the controls for "a run exists" or "idle".
   void SetRunControls(bool running);
+  // What the conditions of a run read now.
+  RunConditionInputs ReadRunConditions();
+  // The window as it comes to the front for a second start of the program.
+  bool ControlCenterVisible() const;
 
   ProgramContext& program_;
   AgentEngine engine_;
+  SchedulerClock clock_;
 
   bool exit_requested_ = false;
   bool agent_running_ = false;
   bool dialled_ = false;
+  uint32_t last_byte_count_ = 0;
+  uint32_t last_tick_ = 0;
+  bool tray_check_done_ = false;
+  int32_t receive_rate_ = 0;
   TMainTask* agent_ = nullptr;
+  // The icon flashes once every two ticks during a run.
+  int flash_counter_ = 0;
+  // The settings highlight blinks while no mailbox is configured.
+  bool highlight_toggle_ = false;
+  // Without a notification area the close box minimizes the window instead
+  // of hiding it, so it stays reachable.
+  bool no_tray_ = false;
 
   QListWidget* history_list_;
   QLabel* progress_panel_;
@@ -85,5 +126,11 @@ class TProgramStatusDialog : public QWidget, public AgentReportTarget {
   QPushButton* settings_;
   QPushButton* exit_;
   QPushButton* stop_;
+  QFrame* shape1_;
   QTimer* timer1_;
+  QTimer* timer2_;
+  QMenu* popup_menu1_;
+  QAction* run_menu_item_;
+  QAction* suspend_;
+  QAction* setup_menu_item_;
 };

@@ -11,10 +11,16 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program_context.h"
@@ -30,6 +36,12 @@ using apptest::ScriptedTask;
 
 const char* const kTaskNames[] = {"MAIL RETRIEVAL", "MAIL DISPATCH", "HTML", "FILE MANAGEMENT",
                                   "FILE DELIVERY"};
+
+// The scheduler's view of the system, set by each test.
+uint32_t fake_uptime_ms = 3600000;
+std::optional<uint32_t> fake_received;
+uint32_t FakeTickCount() { return fake_uptime_ms; }
+std::optional<uint32_t> FakeReceived() { return fake_received; }
 
 // Seconds since 1970 of the present local time, as the stores keep them.
 long LocalSecondsNow() {
@@ -52,7 +64,10 @@ class StatusDialogTest : public ::testing::Test {
     for (const char* key : {"POP3 Server", "POP3 Account", "POP3 Password"}) {
       Program().setup->String(key, "x");
     }
-    dialog_ = std::make_unique<TProgramStatusDialog>(Program(), ScriptedEngine::Get().Calls());
+    fake_uptime_ms = 3600000;
+    fake_received.reset();
+    dialog_ = std::make_unique<TProgramStatusDialog>(Program(), ScriptedEngine::Get().Calls(),
+                                                     SchedulerClock{FakeTickCount, FakeReceived});
     history_ = dialog_->findChild<QListWidget*>("HistoryList");
     status_ = dialog_->findChild<QLabel*>("StatusPanel");
     progress_ = dialog_->findChild<QLabel*>("ProgressPanel");
@@ -69,6 +84,7 @@ class StatusDialogTest : public ::testing::Test {
   }
 
   QPushButton* Button(const char* name) { return dialog_->findChild<QPushButton*>(name); }
+  QAction* Action(const char* name) { return dialog_->findChild<QAction*>(name); }
   bool WaitCollected() {
     return apptest::PumpUntil([this] { return dialog_->AgentRun() == nullptr; });
   }
@@ -182,15 +198,26 @@ TEST_F(StatusDialogTest, ExitDuringARunStopsItAndClosesAfterCollecting) {
   ExpectRunRecorded();
 }
 
-TEST_F(StatusDialogTest, CloseBoxOnlyHidesAndRemembersThePlace) {
+TEST_F(StatusDialogTest, CloseBoxKeepsTheProgramRunningAndHidingRemembersThePlace) {
   dialog_->show();
+  dialog_->close();
+  if (dialog_->TrayIconShown()) {
+    EXPECT_FALSE(dialog_->isVisible());
+  } else {
+    // Without a notification area the window stays reachable.
+    EXPECT_TRUE(dialog_->isMinimized());
+  }
+  dialog_->showNormal();
   dialog_->move(40, 50);
   EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->pos().x() == 40; }, 5000));
-  dialog_->close();
-  EXPECT_FALSE(dialog_->isVisible());
+  dialog_->hide();
   EXPECT_EQ(StateFileValue("Status Window"), "1");
   EXPECT_EQ(StateFileValue("Status Window - Left"), "40");
   EXPECT_EQ(StateFileValue("Status Window - Top"), "50");
+  // The next show goes back there.
+  dialog_->move(0, 0);
+  dialog_->show();
+  EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->pos() == QPoint(40, 50); }, 5000));
 }
 
 TEST_F(StatusDialogTest, NoRunWithoutAMailbox) {
@@ -211,6 +238,128 @@ TEST_F(StatusDialogTest, HistoryKeepsTheNewestLines) {
   // Engine text is Windows-1252.
   dialog_->AddHistoryLine("caf\xe9 \x80");
   EXPECT_EQ(history_->item(128)->text(), QString::fromUtf8("café €"));
+}
+
+TEST_F(StatusDialogTest, SchedulerStartsADueRunAndKeepsRunDisabledUntilCollected) {
+  for (const char* name : kTaskNames) ScriptedEngine::Get().ScriptReporting(name, 1);
+  Program().setup->Integer("Dial Up On Demand", 1);
+  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON2");
+  dialog_->Timer1Timer();  // never ran: due at once
+  ASSERT_NE(dialog_->AgentRun(), nullptr);
+  EXPECT_FALSE(Button("Run")->isEnabled());
+  EXPECT_FALSE(Action("RunMenuItem")->isEnabled());
+  EXPECT_FALSE(Action("Suspend")->isEnabled());
+  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON");
+  ASSERT_TRUE(WaitCollected());
+  ExpectRunRecorded();
+  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON2");
+  // Just ran: the next tick starts nothing.
+  dialog_->Timer1Timer();
+  EXPECT_EQ(dialog_->AgentRun(), nullptr);
+}
+
+TEST_F(StatusDialogTest, WhatKeepsTheSchedulerFromStartingARun) {
+  Program().setup->Integer("Dial Up On Demand", 1);
+  QDialog control_center;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool run_enabled;
+  };
+  const Case cases[] = {
+      {"up for 4 minutes", [] { fake_uptime_ms = 240000; }, true},
+      {"suspended", [this] { Action("Suspend")->trigger(); }, false},
+      {"no dial on demand and no connection",
+       [] { Program().setup->Integer("Dial Up On Demand", 0); }, false},
+      {"idle time only with traffic",
+       [this] {
+         Program().setup->Integer("Run During Idle Time Only", 1);
+         fake_received = 0;
+         dialog_->Timer2Timer();  // 0 bytes at 3600000 ms
+         fake_received = 6000;
+         fake_uptime_ms += 5000;
+         dialog_->Timer2Timer();  // 6000 bytes in 5000 ms
+         EXPECT_EQ(dialog_->ReceiveRateNow(), 1);
+       },
+       false},
+      {"control center open",
+       [&] {
+         Program().control_center = &control_center;
+         control_center.show();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Program().setup->Integer("Dial Up On Demand", 1);
+    c.arrange();
+    dialog_->Timer1Timer();
+    EXPECT_EQ(dialog_->AgentRun(), nullptr) << c.what;
+    EXPECT_EQ(Button("Run")->isEnabled(), c.run_enabled) << c.what;
+    EXPECT_EQ(Action("RunMenuItem")->isEnabled(), c.run_enabled) << c.what;
+    control_center.hide();
+    Program().control_center = nullptr;
+  }
+  EXPECT_TRUE(ScriptedEngine::Get().Log().empty());
+}
+
+TEST_F(StatusDialogTest, NoDialUpInterfaceMeansNoTraffic) {
+  fake_received = 0;
+  dialog_->Timer2Timer();
+  fake_received = 60000;
+  fake_uptime_ms += 5000;
+  dialog_->Timer2Timer();
+  EXPECT_EQ(dialog_->ReceiveRateNow(), 12);
+  fake_received.reset();  // hung up
+  dialog_->Timer2Timer();
+  EXPECT_EQ(dialog_->ReceiveRateNow(), 0);
+}
+
+TEST_F(StatusDialogTest, SettingsHighlightBlinksWithoutAMailbox) {
+  QWidget* shape = dialog_->findChild<QWidget*>("Shape1");
+  ASSERT_NE(shape, nullptr);
+  Program().setup->String("POP3 Server", "");
+  dialog_->show();
+  bool seen[3];
+  for (bool& visible : seen) {
+    dialog_->Timer1Timer();
+    visible = shape->isVisible();
+  }
+  EXPECT_TRUE(seen[0]);
+  EXPECT_FALSE(seen[1]);
+  EXPECT_TRUE(seen[2]);
+  EXPECT_FALSE(Button("Run")->isEnabled());
+}
+
+TEST_F(StatusDialogTest, IconClicksGoToTheOpenControlCenterFirst) {
+  QMenu* menu = dialog_->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  dialog_->TrayIconClick(1, QPoint(10, 10));
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+  dialog_->TrayIconClick(0, QPoint(0, 0));
+  EXPECT_TRUE(dialog_->isVisible());
+  dialog_->hide();
+
+  QDialog control_center;
+  Program().control_center = &control_center;
+  control_center.show();
+  dialog_->TrayIconClick(1, QPoint(10, 10));
+  dialog_->TrayIconClick(0, QPoint(0, 0));
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_FALSE(dialog_->isVisible());
+  Program().control_center = nullptr;
+}
+
+TEST_F(StatusDialogTest, TextsFromServersAreShownAsPlainText) {
+  dialog_->ShowStatusText("<b>bold</b>");
+  EXPECT_EQ(status_->textFormat(), Qt::PlainText);
+  EXPECT_EQ(status_->text(), QStringLiteral("<b>bold</b>"));
+  dialog_->AddHistoryLine("<img src=x> & more");
+  history_->setCurrentRow(0);
+  emit history_->itemClicked(history_->item(0));
+  EXPECT_TRUE(history_->toolTip().contains(QStringLiteral("&lt;img src=x&gt; &amp; more")));
 }
 
 }  // namespace
