@@ -15,8 +15,9 @@ constexpr uint32_t kPlainLineWidth = 60;
 
 // A word of one punctuation character takes no blank before it.
 bool IsPunctuationWord(THTMLElement element) {
-  return element.TextLength() == 1 && std::strchr(",.;?!:", element.Text()[0]) != nullptr &&
-         element.Text()[0] != '\0';
+  if (element.TextLength() != 1) return false;
+  const char c = element.Text()[0];
+  return c != '\0' && std::strchr(",.;?!:", c) != nullptr;
 }
 
 // Where a rendering writes: a buffer with room for the text and its NUL, or
