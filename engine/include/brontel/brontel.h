@@ -9,3 +9,4 @@
 #include <brontel/reporting.h>
 #include <brontel/dialup.h>
 #include <brontel/engine.h>
+#include <brontel/storage.h>

@@ -1,0 +1,49 @@
+// The item index of an object, the "MESSAGE LIST" record stream (record size
+// 128): one record per item, in the order the items were added (which is
+// also increasing index order). The key is the item's index, a colon and the
+// index of the item it replies to (0 for none), both unsigned decimal, as in
+// "12:7"; the value is the item's subject. These are the index operations of
+// the object class, on its open index stream; results as in record_stream.h.
+#pragma once
+
+#include <brontel/storage.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Positions the stream at its start; 1 when it is open.
+int StartMessageSearch(TStream& index);
+// The next record: its index, link id and subject (cut to size - 1); 1. At
+// the end: *item = 0 and 0.
+int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char* subject, int size);
+// Overwrites the record with exactly the key "item:link_id", or appends one.
+int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
+// Rewrites the first record of item, whatever its link id, with the new link
+// id and subject, in place (appended when there is none).
+int ChangeMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
+// Removes the first record of item.
+int RemoveMessageInfo(TStream& index, uint32_t item);
+
+// What the upgrade to version 3 needs of the object being upgraded. The
+// object passes its own value operations, so its value caches stay right.
+struct MessageIndexUpgrade {
+  // The object's named number (with the object's default when absent).
+  std::function<int32_t(const char* key)> read_number;
+  std::function<int(const char* key, int32_t value)> write_number;
+  // Opens item index as the object opens its items; true with the item's
+  // "LINK ID" and "SUBJECT" when it opened.
+  std::function<bool(uint32_t item, uint32_t* link_id, std::string* subject)> read_item;
+};
+
+// Rebuilds "MESSAGE LIST" of files of versions 1 and 2 (which have items but
+// no usable index): creates it anew in storage (0 when that fails), writes a
+// record for every item from "First Message Index" to "Last Message Index"
+// that opens (the upper bound read again on each turn), closes it, then sets
+// "Version" to 3 and "Message Count" to last - first + 1; 1.
+int UpgradeMessageIndex(TStorage& storage, const MessageIndexUpgrade& object);
+
+// An item reader for UpgradeMessageIndex straight from the layout: opens the
+// sub-storage named by the index and its "INFO" and "CONTENT" (read-write,
+// as an item is opened) and reads the two values from "INFO".
+bool ReadItemIndexValues(TStorage& storage, uint32_t item, uint32_t* link_id, std::string* subject);
