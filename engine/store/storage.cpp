@@ -81,10 +81,15 @@ int TStorage::Close() {
     const cfb::FileTime created = LocalToStorageTime(creation_time_);
     const cfb::FileTime accessed = LocalToStorageTime(access_time_);
     const cfb::FileTime modified = LocalToStorageTime(modification_time_);
+    // A time still 0 was never known (a temporary storage's are not read):
+    // that time is left as it is.
+    const cfb::FileTime* c = created != 0 ? &created : nullptr;
+    const cfb::FileTime* a = accessed != 0 ? &accessed : nullptr;
+    const cfb::FileTime* m = modified != 0 ? &modified : nullptr;
     if (named && parent_ != nullptr) {
-      parent_->SetElementTimes(info.name, &created, &accessed, &modified);
+      parent_->SetElementTimes(info.name, c, a, m);
     } else if (named) {
-      cfb::SetRootTimes(info.name, &created, &accessed, &modified);
+      cfb::SetRootTimes(info.name, c, a, m);
     }
   }
   storage_.reset();

@@ -19,6 +19,7 @@ namespace platform::cfb {
 namespace {
 
 // Identities (device, inode) of every compound file this process has open.
+// Never destroyed, so files released while the process exits still find it.
 std::mutex registry_mutex;
 std::set<std::pair<uint64_t, uint64_t>>& Registry() {
   static auto* registry = new std::set<std::pair<uint64_t, uint64_t>>;

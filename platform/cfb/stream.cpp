@@ -45,7 +45,7 @@ Status Stream::Seek(int64_t offset, Origin origin, uint64_t* position) {
   int64_t base = 0;
   if (origin == Origin::kCurrent) base = static_cast<int64_t>(position_);
   if (origin == Origin::kEnd) base = static_cast<int64_t>(data_.size());
-  if (offset < 0 ? base + offset < 0 : false) return Status::kInvalidArgument;
+  if (base + offset < 0) return Status::kInvalidArgument;
   position_ = static_cast<uint64_t>(base + offset);
   if (position != nullptr) *position = position_;
   return Status::kOk;

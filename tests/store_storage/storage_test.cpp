@@ -3,6 +3,7 @@
 #include <brontel/storage.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -182,6 +183,24 @@ TEST_F(TStorageTest, ReleasingAChangedStorageStampsItButSetTimesWin) {
   }
   ASSERT_EQ(object.GetElementTimes("1", &created, nullptr, &modified), 1);
   EXPECT_EQ(modified.Ticks(), old.Ticks());
+}
+
+TEST_F(TStorageTest, TimesSetOnAFileGoToTheFileItself) {
+  ZoneScope zone(kCentralEurope);
+  const TTime when(2020, 6, 1, 12, 0, 0);  // 10:00 universal
+  {
+    TStorage object(File().c_str(), 2, 0x1000, 0x10);
+    TStream info(object.Interface(), "INFO", 2, 0x1000, 0x10);
+    info.Write("x", 1);
+    info.Close();
+    object.SetTimes(nullptr, &when, &when);
+  }
+  struct stat after;
+  ASSERT_EQ(stat(File().c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1591005600);
+  EXPECT_EQ(after.st_atim.tv_sec, 1591005600);
+  TStorage object(File().c_str(), 0, 0, 0x10);
+  EXPECT_EQ(object.ModificationTime().Ticks(), when.Ticks());
 }
 
 TEST(StorageTimeTest, LocalAndUniversalTimesConvertBothWays) {
