@@ -10,3 +10,5 @@
 #include <brontel/dialup.h>
 #include <brontel/engine.h>
 #include <brontel/storage.h>
+#include <brontel/forum.h>
+#include <brontel/mail.h>

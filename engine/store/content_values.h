@@ -1,0 +1,65 @@
+// The value algorithm that content objects (TForum) and items (TMail) share:
+// a cache of each type in front of the record stream "INFO", then the
+// owner's default, which is never cached.
+//
+// Owner is TForum or TMail: these use its ReadInfo, WriteInfo, SetString,
+// SetNumber (virtual, so an object's directory rule applies to values read
+// from the file as well), DefaultString and DefaultNumber.
+#pragma once
+
+#include <brontel/ttime.h>
+
+#include <cstdint>
+
+#include "engine/store/record_layout.h"
+#include "engine/store/record_stream.h"
+#include "engine/store/value_cache.h"
+
+namespace content_values {
+
+// The buffer in which a value is read from "INFO".
+inline constexpr int32_t kValueBufferSize = record_layout::kInfoRecordSize;
+
+template <typename Owner>
+const char* GetString(Owner& owner, const TTextCache& cache, const char* key) {
+  int32_t entry = cache.Find(key);
+  if (entry >= 0) return cache.Value(entry);
+  char value[kValueBufferSize];
+  if (owner.ReadInfo(key, value, sizeof value)) {
+    entry = owner.SetString(key, value);
+    if (entry >= 0) return cache.Value(entry);
+  }
+  return owner.DefaultString(key);
+}
+
+template <typename Owner>
+int32_t GetNumber(Owner& owner, const TNumberCache& cache, const char* key) {
+  int32_t entry = cache.Find(key);
+  if (entry >= 0) return cache.Value(entry);
+  char value[kValueBufferSize];
+  if (owner.ReadInfo(key, value, sizeof value)) {
+    const int32_t number = ParseRecordNumber(value);
+    entry = owner.SetNumber(key, number);
+    return entry >= 0 ? cache.Value(entry) : number;
+  }
+  return owner.DefaultNumber(key);
+}
+
+// Cache first, then "INFO": the write's result, or -1 when the cache refused.
+template <typename Owner>
+int32_t SetString(Owner& owner, const TTextCache& cache, const char* key, const char* value) {
+  const int32_t entry = owner.SetString(key, value);
+  if (entry < 0) return -1;
+  return owner.WriteInfo(key, cache.Value(entry), -1);
+}
+
+template <typename Owner>
+int32_t SetNumber(Owner& owner, const TNumberCache& cache, const char* key, int32_t value) {
+  const int32_t entry = owner.SetNumber(key, value);
+  if (entry < 0) return -1;
+  char text[12];
+  FormatRecordNumber(cache.Value(entry), text);
+  return owner.WriteInfo(key, text, -1);
+}
+
+}  // namespace content_values
