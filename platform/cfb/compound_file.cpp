@@ -285,10 +285,12 @@ void CompoundFile::FreeUnit(bool mini, uint32_t unit) {
 
 Status CompoundFile::AllocateUnit(bool mini, uint32_t* unit) {
   if (!mini) return AllocateSector(unit);
-  const Status status = AllocateMiniSector(unit);
+  Status status = AllocateMiniSector(unit);
   if (status != Status::kOk) return status;
   const uint8_t zeros[kMiniSectorSize] = {};
-  return WriteUnits(true, *unit, 0, zeros, kMiniSectorSize);
+  status = WriteUnits(true, *unit, 0, zeros, kMiniSectorSize);
+  if (status != Status::kOk) FreeUnit(true, *unit);
+  return status;
 }
 
 Status CompoundFile::AllocateSector(uint32_t* sector) {
@@ -302,7 +304,9 @@ Status CompoundFile::AllocateSector(uint32_t* sector) {
   Link(false, *sector, kEndOfChain);
   // Every sector the file holds is whole, even before its owner fills it.
   const std::vector<uint8_t> zeros(sector_size_, 0);
-  return WriteSector(*sector, zeros.data());
+  const Status status = WriteSector(*sector, zeros.data());
+  if (status != Status::kOk) FreeUnit(false, *sector);
+  return status;
 }
 
 Status CompoundFile::GrowFat() {
@@ -390,17 +394,10 @@ Status CompoundFile::Flush() {
   if (!writable()) return Status::kOk;
   Status status = EnsureDirectorySectors();
   if (status != Status::kOk) return status;
+  // The tables go first and the directory after them, the header last: a
+  // write that fails part-way leaves sectors taken but nothing pointing at
+  // sectors that are not there.
   std::vector<uint8_t> sector(sector_size_);
-  const uint32_t per_sector = sector_size_ / kEntrySize;
-  for (const uint32_t index : directory_.dirty_sectors()) {
-    for (uint32_t i = 0; i < per_sector; ++i) {
-      const uint32_t id = index * per_sector + i;
-      SerializeEntry(id < directory_.size() ? directory_[id] : DirEntry{}, sector.data() + i * kEntrySize);
-    }
-    if ((status = WriteSector(directory_chain_[index], sector.data())) != Status::kOk) return status;
-  }
-  directory_.ClearDirty();
-
   const uint32_t per = EntriesPerSector();
   for (const uint32_t index : dirty_mini_fat_) {
     for (uint32_t i = 0; i < per; ++i) Put32(sector.data() + 4 * i, mini_fat_[index * per + i]);
@@ -424,6 +421,16 @@ Status CompoundFile::Flush() {
     }
     difat_dirty_ = false;
   }
+
+  const uint32_t per_sector = sector_size_ / kEntrySize;
+  for (const uint32_t index : directory_.dirty_sectors()) {
+    for (uint32_t i = 0; i < per_sector; ++i) {
+      const uint32_t id = index * per_sector + i;
+      SerializeEntry(id < directory_.size() ? directory_[id] : DirEntry{}, sector.data() + i * kEntrySize);
+    }
+    if ((status = WriteSector(directory_chain_[index], sector.data())) != Status::kOk) return status;
+  }
+  directory_.ClearDirty();
 
   if (header_dirty_) {
     uint8_t* h = header_.data();

@@ -59,9 +59,12 @@ Status StreamData::Write(uint64_t position, const void* buffer, std::size_t len)
     const Status status = Resize(position + len);
     if (status != Status::kOk) return status;
   }
+  return WriteInChain(position, buffer, len);
+}
+
+Status StreamData::WriteInChain(uint64_t position, const void* buffer, std::size_t len) {
   const uint32_t unit = file_.UnitSize(mini_);
-  std::size_t done = 0;
-  while (done < len) {
+  for (std::size_t done = 0; done < len;) {
     const uint64_t at = position + done;
     const std::size_t n = RunLength(at, len - done);
     const Status status = file_.WriteUnits(mini_, chain_[at / unit], static_cast<uint32_t>(at % unit),
@@ -94,14 +97,24 @@ Status StreamData::Resize(uint64_t new_size) {
       status = file_.WriteUnits(mini_, chain_[old_size / unit], static_cast<uint32_t>(old_size % unit),
                                 zeros.data(), static_cast<uint32_t>(zeros.size()));
     }
-    if (status == Status::kOk && needed > chain_.size()) status = Append(needed - chain_.size());
-    if (status != Status::kOk) return status;
+    const std::size_t held_units = chain_.size();
+    if (status == Status::kOk && needed > held_units) status = Append(needed - held_units);
+    if (status != Status::kOk) {
+      // The file refused to grow: give back what was taken, keep the old length.
+      Truncate(held_units);
+      SetEntry(old_size);
+      return status;
+    }
   }
+  SetEntry(new_size);
+  return Status::kOk;
+}
+
+void StreamData::SetEntry(uint64_t new_size) {
   DirEntry& e = file_.directory()[entry_];
   e.size = new_size;
   e.start = chain_.empty() ? format::kEndOfChain : chain_.front();
   file_.directory().MarkDirty(entry_);
-  return Status::kOk;
 }
 
 Status StreamData::Migrate(uint64_t new_size) {
@@ -110,13 +123,23 @@ Status StreamData::Migrate(uint64_t new_size) {
   std::size_t got = 0;
   Status status = Read(0, kept.data(), kept.size(), &got);
   if (status != Status::kOk) return status;
-  Truncate(0);
-  DirEntry& e = file_.directory()[entry_];
-  e.size = 0;
-  e.start = format::kEndOfChain;
+  // Build the new chain first, so a refused allocation leaves the old bytes.
+  std::vector<uint32_t> old_chain = std::move(chain_);
+  const bool old_mini = mini_;
+  chain_.clear();
   mini_ = new_size < format::kMiniStreamCutoff;
-  if ((status = Resize(new_size)) != Status::kOk) return status;
-  return Write(0, kept.data(), kept.size());
+  status = Append(static_cast<std::size_t>(UnitsFor(new_size, file_.UnitSize(mini_))));
+  if (status == Status::kOk) status = WriteInChain(0, kept.data(), kept.size());
+  if (status != Status::kOk) {
+    Truncate(0);
+    chain_ = std::move(old_chain);
+    mini_ = old_mini;
+    SetEntry(size());
+    return status;
+  }
+  for (const uint32_t unit : old_chain) file_.FreeUnit(old_mini, unit);
+  SetEntry(new_size);
+  return Status::kOk;
 }
 
 Status StreamData::Append(std::size_t units) {
@@ -126,9 +149,6 @@ Status StreamData::Append(std::size_t units) {
     if (status != Status::kOk) return status;
     if (!chain_.empty()) file_.Link(mini_, chain_.back(), unit);
     chain_.push_back(unit);
-    DirEntry& e = file_.directory()[entry_];
-    e.start = chain_.front();
-    file_.directory().MarkDirty(entry_);
   }
   return Status::kOk;
 }

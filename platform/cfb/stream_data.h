@@ -27,15 +27,24 @@ class StreamData {
   Status Read(uint64_t position, void* buffer, std::size_t len, std::size_t* got) const;
   // Writes at position, growing the stream first; a gap reads as zeros.
   Status Write(uint64_t position, const void* buffer, std::size_t len);
-  // New length; added bytes are zeros.
+  // New length; added bytes are zeros. When the file cannot grow, the
+  // stream keeps its old length and bytes.
   Status Resize(uint64_t size);
   // Frees every unit (for destroying the entry).
   void Free();
 
  private:
+  // Moves the bytes between the mini stream and ordinary sectors.
   Status Migrate(uint64_t size);
+  // Adds zero-filled units at the end of the chain (linked; the entry is
+  // not touched).
   Status Append(std::size_t units);
+  // Frees the units from index units on and ends the chain there.
   void Truncate(std::size_t units);
+  // Writes into units the chain already holds.
+  Status WriteInChain(uint64_t position, const void* buffer, std::size_t len);
+  // The entry's size and start sector from the chain.
+  void SetEntry(uint64_t size);
   // Bytes from position that lie in units the chain holds one after the
   // other in the file, capped at len.
   std::size_t RunLength(uint64_t position, std::size_t len) const;

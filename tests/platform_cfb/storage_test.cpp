@@ -1,5 +1,7 @@
 // Storages: files, modes, sharing, element operations, names and times.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -314,6 +316,55 @@ TEST_F(StorageTest, AFileOpenedForWritingButNotChangedKeepsItsBytesAndModifyTime
   EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
   EXPECT_TRUE(qvtest::ReadFile(dir_.File("file.cfb")) == bytes);
   EXPECT_EQ(SetRootTimes(dir_.File("absent.cfb"), nullptr, nullptr, &past), Status::kNotFound);
+}
+
+TEST_F(StorageTest, AWriteThatTheDiskRefusesFailsAndLeavesTheFileReadable) {
+  {
+    auto root = Create();
+    PutStream(*root, "INFO", Pattern(20, 700));
+    PutStream(*root, "CONTENT", Pattern(21, 9000));
+    PutStream(*root, "small", Pattern(23, 3000));
+  }
+  const std::string before = qvtest::ReadFile(dir_.File("file.cfb"));
+  {
+    auto root = Open();
+    std::unique_ptr<Stream> stream, small;
+    ASSERT_EQ(root->CreateStream("large", kMakeNew, &stream), Status::kOk);
+    ASSERT_EQ(root->OpenStream("small", kOpenWrite, &small), Status::kOk);
+    // The file system refuses to let the file grow by more than a few sectors.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = before.size() + 4096;
+    auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const std::string large = Pattern(22, 200000);
+    uint32_t written = 0;
+    const Status status = stream->Write(large.data(), static_cast<uint32_t>(large.size()), &written);
+    // Growing a stream out of the mini stream fails the same way.
+    ASSERT_EQ(small->Seek(0, Stream::Origin::kEnd, nullptr), Status::kOk);
+    uint32_t small_written = 0;
+    const Status small_status = small->Write(large.data(), static_cast<uint32_t>(large.size()), &small_written);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(status, Status::kTooLarge);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(small_status, Status::kTooLarge);
+    EXPECT_TRUE(ReadAll(*small) == Pattern(23, 3000));
+    small.reset();
+    // What was there before is untouched, and the layer goes on working.
+    EXPECT_TRUE(GetStream(*root, "CONTENT") == Pattern(21, 9000));
+    ASSERT_EQ(stream->SetSize(0), Status::kOk);
+    WriteAll(*stream, "after");
+  }
+  bool refused = false;
+  const Listing listing = OlefileListing(dir_.File("file.cfb"), &refused);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(listing.size(), 4u);
+  auto root = Open(kOpenRead);
+  EXPECT_EQ(GetStream(*root, "large"), "after");
+  EXPECT_TRUE(GetStream(*root, "INFO") == Pattern(20, 700));
+  EXPECT_TRUE(GetStream(*root, "small") == Pattern(23, 3000));
 }
 
 TEST_F(StorageTest, TemporaryFileHasNoNameAndVanishesWhenReleased) {
