@@ -39,8 +39,6 @@ class StreamSocket {
   StreamSocket& operator=(const StreamSocket&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
-  // True once a wait on this socket was cancelled by the deadline.
-  bool Cancelled() const { return cancelled_; }
   // Makes every further call fail, as after a cancelled wait. For owners
   // whose own wait (a name lookup) on behalf of this socket was cancelled.
   void MarkCancelled() { cancelled_ = true; }

@@ -55,9 +55,22 @@ struct PendingLookup {
 }  // namespace
 
 bool ParseIpv4Text(const char* text, uint8_t out[4]) {
-  in_addr parsed;
-  if (inet_pton(AF_INET, text, &parsed) != 1) return false;
-  std::memcpy(out, &parsed, 4);
+  // Not inet_pton: it refuses leading zeros ("192.168.001.010"), which are
+  // plain decimal here.
+  if (text == nullptr) return false;
+  uint8_t parsed[4];
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && *text++ != '.') return false;
+    if (*text < '0' || *text > '9') return false;
+    unsigned value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+      value = value * 10 + static_cast<unsigned>(*text - '0');
+      if (value > 255) return false;
+    }
+    parsed[part] = static_cast<uint8_t>(value);
+  }
+  if (*text != '\0') return false;
+  std::memcpy(out, parsed, 4);
   return true;
 }
 

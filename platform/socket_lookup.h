@@ -22,8 +22,8 @@ struct HostAddresses {
   std::vector<std::array<uint8_t, 4>> addresses;
 };
 
-// Reads exactly four decimal parts 0-255 ("10.0.0.1"); false for anything
-// else, *out unchanged.
+// Reads exactly four decimal parts 0-255 ("10.0.0.1", leading zeros allowed:
+// "010" is 10); false for anything else, *out unchanged.
 bool ParseIpv4Text(const char* text, uint8_t out[4]);
 
 enum class LookupResult { kFound, kNotFound, kCancelled };

@@ -46,8 +46,12 @@ TEST(ResolveHost, TakesADottedAddressAsItStandsWithoutALookup) {
   ASSERT_EQ(socket.ResolveHost("127.0.0.1"), 1);
   EXPECT_EQ(socket.HostEntry().name, "127.0.0.1");
   EXPECT_EQ(socket.HostEntry().addresses, std::vector<Address>({{127, 0, 0, 1}}));
+  // Parts are decimal, leading zeros and all.
+  ASSERT_EQ(socket.ResolveHost("192.168.001.010"), 1);
+  EXPECT_EQ(socket.HostEntry().addresses, std::vector<Address>({{192, 168, 1, 10}}));
+  ASSERT_EQ(socket.ResolveHost("127.0.0.1"), 1);
   // Dotted but not an address: refused, and the entry keeps what it held.
-  for (const char* bad : {"300.1.2.3", "1.2.3.4.5", "1..2.3"}) {
+  for (const char* bad : {"300.1.2.3", "1.2.3.4.5", "1..2.3", "1.2.3.4.", "1.2.3.0256"}) {
     EXPECT_EQ(socket.ResolveHost(bad), 0) << bad;
   }
   EXPECT_EQ(socket.HostEntry().name, "127.0.0.1");
