@@ -11,6 +11,9 @@ TProtocol::THistoryFunction TProtocol::myHistoryFunction = nullptr;
 
 namespace {
 
+// The longest line DisplayHistory passes on.
+constexpr std::size_t kHistoryLineLimit = 511;
+
 // Hands an already formatted line to the sink through "%s", so that the line
 // is never read as a format.
 void ForwardToSink(TProtocol::THistoryFunction sink, const char* format, ...) {
@@ -161,12 +164,18 @@ const char* TProtocol::GetContentType() { return GetProtocolName(); }
 void TProtocol::DisplayHistory(const char* format, ...) {
   const THistoryFunction sink = myHistoryFunction;
   if (sink == nullptr) return;
-  char formatted[512];
+  // Masked at full length, then cut: a cut first could leave the start of a
+  // secret that straddles the limit unmasked.
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(formatted, sizeof formatted, format, arguments);
+  va_list measuring;
+  va_copy(measuring, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(line.data(), line.size() + 1, format, arguments);
   va_end(arguments);
-  std::string line(formatted);
   for (const std::string& secret : secrets_) MaskSecret(&line, secret.c_str());
+  if (line.size() > kHistoryLineLimit) line.resize(kHistoryLineLimit);
   ForwardToSink(sink, "%s", line.c_str());
 }

@@ -111,8 +111,8 @@ class TProtocol {
   // The status bit set, to test and change in place.
   uint32_t* Status() { return &status_; }
 
-  // Formats the line (printf style, at most 511 characters), masks the
-  // connection's secrets in it and hands it to the history sink; does
+  // Formats the line (printf style), masks the connection's secrets in it,
+  // cuts it to 511 characters and hands it to the history sink; does
   // nothing when no sink is installed. Server text goes in as an argument,
   // never as the format.
   void DisplayHistory(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -61,6 +61,16 @@ TEST_F(ProtocolHistory, MasksThePasswordGivenToConnect) {
   EXPECT_EQ(history.back(), "s3cret! (TEST)");
 }
 
+TEST_F(ProtocolHistory, MasksAPasswordThatStraddlesTheLineLimit) {
+  ScriptedPeer peer({ScriptedPeer::Hold()});
+  TTestProtocol client(peer.port());
+  const TSecurityInfo security("community", "s3cret!");
+  ASSERT_EQ(client.Connect("127.0.0.1", &security, TProtocol::kDefaultPort), 1);
+  const std::string padding(505, 'x');
+  client.ReportReply((padding + "s3cret! and more").c_str());
+  EXPECT_EQ(history.back(), (padding + "***** and more (TEST)").substr(0, 511)) << "no piece of the password is left";
+}
+
 TEST_F(ProtocolHistory, MasksAPasswordWrittenIntoTheHostAndOneFromAUrl) {
   TTestProtocol client(1);
   EXPECT_EQ(client.Connect("bob:hunter2@300.1.2.3", nullptr, 110), 0);  // remembered even though it fails
