@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
+
 #include "engine/net/dialup_state.h"
 
 // The head of the block; `count` entry-name records follow it directly.
@@ -41,9 +43,10 @@ TRasEntryList* _StartRasSearch() {
     uint32_t size = room;
     uint32_t count = 0;
     const uint32_t answer = enumerate(nullptr, Records(list), &size, &count);
-    // A provider that asks for no more than it was given would make this
-    // loop for ever; that counts as a failure.
-    if (answer == platform::kErrorBufferTooSmall && size > room) {
+    // A provider that asks for no more than it was given, or for more than
+    // the room can grow to, would make this loop for ever; that counts as a
+    // failure.
+    if (answer == platform::kErrorBufferTooSmall && size > room && size <= UINT32_MAX - kRoomStep) {
       free(list);
       room = size;
       continue;

@@ -1,5 +1,6 @@
 #include "engine/net/dialup_find.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/net/dialup_state.h"
@@ -16,7 +17,10 @@ std::vector<platform::ActiveConnection> ActiveConnections(platform::RasEnumConne
     uint32_t size = room;
     uint32_t count = 0;
     const uint32_t answer = enumerate(connections.data(), &size, &count);
-    if (answer == platform::kErrorBufferTooSmall && size > room) {
+    // Growing past what a 32-bit size can describe would wrap the room
+    // around and ask for ever.
+    if (answer == platform::kErrorBufferTooSmall && size > room &&
+        size <= UINT32_MAX - sizeof(platform::ActiveConnection)) {
       connections.resize(size / sizeof(platform::ActiveConnection) + 1);
       continue;
     }

@@ -71,6 +71,14 @@ TEST_F(EntriesTest, EmptyOrUnreadablePhoneBookGivesNoList) {
   }
 }
 
+// A needed size the list's room cannot grow to (it would wrap around) is a
+// failure, not a reason to ask again.
+TEST_F(EntriesTest, ProviderAskingForMoreRoomThanCanBeGivenGivesNoList) {
+  Script("entry Office\nasks-for 0xFFFFFFF0\n");
+  EXPECT_EQ(_StartRasSearch(), nullptr);
+  EXPECT_EQ(Count("entry listings"), 1);
+}
+
 TEST_F(EntriesTest, NullListGivesNothing) {
   EXPECT_EQ(_FindFirstRasEntry(nullptr), nullptr);
   EXPECT_EQ(_FindNextRasEntry(nullptr), nullptr);

@@ -33,6 +33,12 @@ TEST_F(FindTest, ListsMoreConnectionsThanTheFirstRoomHolds) {
   EXPECT_EQ(FindActiveConnection("line19"), 1019u);
 }
 
+TEST_F(FindTest, ProviderAskingForMoreRoomThanCanBeGivenFindsNothing) {
+  Script("connection Office\nasks-for 0xFFFFFFFF\n");
+  EXPECT_EQ(FindActiveConnection("Office"), 0u);
+  EXPECT_EQ(Count("oversize claims"), 1);
+}
+
 class FindWithoutProjectionTest : public FakeProviderTest {
  protected:
   FindWithoutProjectionTest() : FakeProviderTest(FAKE_DIALUP_PROVIDER_WITHOUT_DIAL) {}

@@ -34,6 +34,10 @@ using Clock = std::chrono::steady_clock;
 // Handles of the script's own connections start here; dialled ones from 1.
 constexpr uint32_t kFirstScriptConnection = 1000;
 constexpr uint32_t kErrorEntryNotFound = 623;
+constexpr uint32_t kErrorCannotRead = 615;
+// The "asks-for" claim that is refused instead, so that a caller that keeps
+// asking for ever still ends.
+constexpr int kMostOversizeClaims = 50;
 
 struct Connection {
   std::string entry;
@@ -51,6 +55,7 @@ struct Counters {
   int hang_ups = 0;
   int status_calls = 0;
   int entry_listings = 0;
+  int oversize_claims = 0;  // "asks-for" answers
 };
 
 std::mutex lock_;
@@ -144,10 +149,18 @@ std::vector<Listed> ListConnections(const Script& script) {
   return listed;
 }
 
-// Checks the room for `count` records whose first carries its own size.
+// Checks the room for `count` records whose first carries its own size, or
+// claims the script's "asks-for" size while the room is smaller. The lock
+// must not be held.
 template <class Record>
-uint32_t CheckRoom(Record* records, uint32_t* size, size_t count) {
+uint32_t CheckRoom(const Script& script, Record* records, uint32_t* size, size_t count) {
   if (*size >= sizeof(Record) && records->size != sizeof(Record)) return platform::kErrorInvalidSize;
+  if (*size < script.asks_for) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (++counters_.oversize_claims >= kMostOversizeClaims) return kErrorCannotRead;
+    *size = script.asks_for;
+    return platform::kErrorBufferTooSmall;
+  }
   const uint32_t needed = static_cast<uint32_t>(count * sizeof(Record));
   if (*size < needed) {
     *size = needed;
@@ -172,7 +185,7 @@ FAKE_EXPORT uint32_t RasEnumEntriesA(const char* phone_book, platform::PhoneBook
   }
   if (phone_book != nullptr) return kErrorEntryNotFound;
   if (script.entries_error != 0) return script.entries_error;
-  const uint32_t answer = CheckRoom(entries, size, script.entries.size());
+  const uint32_t answer = CheckRoom(script, entries, size, script.entries.size());
   if (answer != platform::kDialUpSuccess) return answer;
   for (size_t i = 0; i < script.entries.size(); ++i) {
     entries[i].size = sizeof(platform::PhoneBookEntryName);
@@ -184,9 +197,10 @@ FAKE_EXPORT uint32_t RasEnumEntriesA(const char* phone_book, platform::PhoneBook
 
 FAKE_EXPORT uint32_t RasEnumConnectionsA(platform::ActiveConnection* connections, uint32_t* size, uint32_t* count) {
   static_assert(std::is_same_v<decltype(&RasEnumConnectionsA), platform::RasEnumConnectionsFn>);
-  const std::vector<Listed> listed = ListConnections(ReadScript());
+  const Script script = ReadScript();
+  const std::vector<Listed> listed = ListConnections(script);
   *count = static_cast<uint32_t>(listed.size());
-  const uint32_t answer = CheckRoom(connections, size, listed.size());
+  const uint32_t answer = CheckRoom(script, connections, size, listed.size());
   if (answer != platform::kDialUpSuccess) return answer;
   for (size_t i = 0; i < listed.size(); ++i) {
     connections[i] = platform::ActiveConnection{};
@@ -297,8 +311,9 @@ FAKE_EXPORT uint32_t RasGetProjectionInfoA(platform::DialUpConnection handle, ui
 #endif  // FAKE_DIALUP_WITHOUT_DIAL
 
 // How often something happened since the last reset: "dials", "hang-ups",
-// "status calls", "entry listings"; "connections" is the number of dialled
-// connections the provider still knows. -1 for any other name.
+// "status calls", "entry listings", "oversize claims"; "connections" is the
+// number of dialled connections the provider still knows. -1 for any other
+// name.
 FAKE_EXPORT int FakeDialUpCount(const char* what) {
   std::lock_guard<std::mutex> hold(lock_);
   const std::string name = what;
@@ -306,6 +321,7 @@ FAKE_EXPORT int FakeDialUpCount(const char* what) {
   if (name == "hang-ups") return counters_.hang_ups;
   if (name == "status calls") return counters_.status_calls;
   if (name == "entry listings") return counters_.entry_listings;
+  if (name == "oversize claims") return counters_.oversize_claims;
   if (name == "connections") {
     int alive = 0;
     for (auto& [handle, connection] : connections_) alive += IsGone(*connection) ? 0 : 1;

@@ -50,6 +50,8 @@ void ReadLine(const std::string& line, Script* script) {
     script->hang_up_never = Rest(words) == "never";
   } else if (keyword == "hang-up-ms") {
     script->hang_up_ms = static_cast<int>(Number(Rest(words)));
+  } else if (keyword == "asks-for") {
+    script->asks_for = Number(Rest(words));
   }
 }
 

@@ -24,6 +24,9 @@
 //                         the password
 //   hang-up never         a hang-up leaves the connection up
 //   hang-up-ms N          a connection is gone N ms after its hang-up (default 0)
+//   asks-for N            listing the phone book or the connections claims N
+//                         bytes are needed while the room given is smaller
+//                         (a provider asking for more than it will use)
 #pragma once
 
 #include <cstdint>
@@ -51,6 +54,7 @@ struct Script {
   std::optional<std::string> password;
   bool hang_up_never = false;
   int hang_up_ms = 0;
+  uint32_t asks_for = 0;
 };
 
 // The script named by FAKE_DIALUP_SCRIPT; unknown lines are ignored.
