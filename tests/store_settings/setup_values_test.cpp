@@ -1,9 +1,13 @@
 #include <brontel/setup.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <string>
 
+#include "platform/file_time.h"
 #include "tests/store_settings/store_fixture.h"
+#include "tests/store_text/zone_guard.h"
 
 namespace {
 
@@ -191,6 +195,20 @@ TEST_F(SetupValues, LastModifyTimeIsTheFilesLocalWriteTime) {
   EXPECT_LE(modified, after.Ticks() + second);
   ASSERT_EQ(setup.String("A", "1"), 1);
   EXPECT_GT(setup.LastModifyTime().Ticks(), modified);
+}
+
+TEST_F(SetupValues, LastModifyTimeUsesTheZoneInForceAtTheCall) {
+  ZoneGuard zone("UTC0");
+  TSetup setup("setup.ini");
+  ASSERT_EQ(setup.String("A", "1"), 1);
+  struct stat written;
+  ASSERT_EQ(stat(File("setup.ini").c_str(), &written), 0);
+  const uint64_t universal = platform::FileTimeFromTimespec(written.st_mtim);
+  EXPECT_EQ(setup.LastModifyTime().Ticks(), universal);
+  // The zone changes while the program runs: the next call converts with
+  // the new one, as TTime::SetNow does, so the two stay comparable.
+  setenv("TZ", "JST-9", 1);
+  EXPECT_EQ(setup.LastModifyTime().Ticks(), universal + 9ull * 3600 * 10000000);
 }
 
 TEST_F(SetupValues, OpenAndCloseExports) {
