@@ -21,6 +21,11 @@ constexpr uint64_t kTicksPerDay = 86400 * kTicksPerSecond;
 // Ticks from 1601-01-01 to 1970-01-01.
 constexpr uint64_t kUnixEpochTicks = 116444736000000000ULL;
 
+// The three-letter month names that dates are written and read with,
+// indexed by month - 1.
+inline constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
 // The fields of a tick count (any 64-bit count: its year is at most 60056).
 TCalendarFields TicksToCalendar(uint64_t ticks);
 

@@ -5,13 +5,11 @@
 #include <limits>
 #include <utility>
 
+#include "engine/store/calendar.h"
 #include "engine/store/strings.h"
 #include "platform/text_case.h"
 
 namespace {
-
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // White space as the C library's formatted scan skips it.
 bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -11,8 +11,6 @@
 namespace {
 
 const char* const kWeekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
-const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Writes pieces into a fixed buffer. A piece goes in only when the room left
 // is larger than its threshold and than its own length, so the terminating
