@@ -12,3 +12,5 @@
 #include <brontel/storage.h>
 #include <brontel/forum.h>
 #include <brontel/mail.h>
+#include <brontel/contributor.h>
+#include <brontel/content.h>
