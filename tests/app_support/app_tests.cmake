@@ -3,9 +3,7 @@
 # platform, and under the sanitizer build with a LeakSanitizer suppressions
 # file for leaks inside Qt and the libraries it loads (never our own code).
 # Child processes the tests start inherit the same environment.
-set(QV_APP_TEST_ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen"
-  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+set(QV_APP_TEST_LSAN "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
 
 if(NOT TARGET qv_app_test_support)
   add_library(qv_app_test_support STATIC
@@ -23,6 +21,9 @@ function(qv_app_gtest name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} qv_app_test_support qv_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Each property holds one value: gtest_discover_tests does not keep a ";"
+  # inside a property value.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "${QV_APP_TEST_ENVIRONMENT}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "${QV_APP_TEST_LSAN}"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
 endfunction()
