@@ -134,19 +134,27 @@ bool Later(const timespec& a, const timespec& b) {
 // The smallest step of a modify time that every reader sees: file times
 // elsewhere count 100-nanosecond ticks.
 constexpr long kModifyTimeStep = 100;
+// How far the previous modify time may lie ahead of the fresh one and still
+// be taken for the same tick of a coarse clock. Further ahead, the clock was
+// put back since; the present time then stands, as on the platform.
+constexpr long kSameTickWindow = 1000000000L;
 
-// Gives the open temporary file a modify time later than `previous`, so
-// that every write is seen as a change even within one clock tick.
+timespec Shifted(timespec time, long nanoseconds) {
+  time.tv_nsec += nanoseconds;
+  time.tv_sec += time.tv_nsec / 1000000000L;
+  time.tv_nsec %= 1000000000L;
+  return time;
+}
+
+// Gives the open temporary file a modify time later than `previous` when the
+// clock has not moved on since (the same tick), so that every write is seen
+// as a change; after the clock was put back the present time stays.
 bool MoveModifyTimePast(int fd, const timespec& previous) {
   struct stat written;
   if (fstat(fd, &written) != 0) return false;
-  timespec next = previous;
-  next.tv_nsec += kModifyTimeStep;
-  if (next.tv_nsec >= 1000000000L) {
-    next.tv_nsec -= 1000000000L;
-    ++next.tv_sec;
-  }
+  const timespec next = Shifted(previous, kModifyTimeStep);
   if (!Later(next, written.st_mtim)) return true;
+  if (Later(previous, Shifted(written.st_mtim, kSameTickWindow))) return true;
   timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;

@@ -13,8 +13,9 @@
 // lock file "<path>.lock" (and a mutex of this process) from reading the old
 // text to the rename, so no two threads or processes lose each other's
 // writes. A new file is created with mode 0600; a replaced file keeps its
-// mode. Each write gives the file a later modify time than it had, even when
-// the clock has not moved on.
+// mode. Each write changes the file's modify time: to the present time, or,
+// when the clock has not moved on since the last write, to just after that
+// write's time.
 //
 // Paths are local paths with "/"; an existing file is found under a name
 // that differs only in case (platform/case_fallback.h), and a write replaces

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <string>
 
@@ -157,6 +160,21 @@ TEST_F(IniWrite, EveryWriteMovesTheModifyTimeForward) {
     ASSERT_GT(ticks(after), ticks(before)) << "write " << i;
     before = after;
   }
+}
+
+TEST_F(IniWrite, AWriteAfterTheClockWentBackTakesThePresentTime) {
+  // The file was last written while the clock ran a day ahead; the clock has
+  // been put right since. The next write gives it the present time, as the
+  // writes before the clock was wrong did, instead of keeping it a day ahead.
+  ASSERT_TRUE(Write("Quorvane", "A", "1"));
+  const time_t now = time(nullptr);
+  const timespec ahead[2] = {{now + 86400, 0}, {now + 86400, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path_.c_str(), ahead, 0), 0);
+  ASSERT_TRUE(Write("Quorvane", "A", "2"));
+  struct stat after;
+  ASSERT_EQ(stat(path_.c_str(), &after), 0);
+  EXPECT_LT(after.st_mtim.tv_sec, now + 600);  // generous: slow machines
+  EXPECT_GE(after.st_mtim.tv_sec, now - 600);
 }
 
 TEST_F(IniWrite, FolderThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
