@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -95,6 +96,26 @@ TEST_F(ProgramTest, ProfileRunWritesPrefixedDefaultsOnce) {
   RunOnce("test");
   EXPECT_TRUE(fs::exists(folder + "test_Data/Resource list.ztf"));
   EXPECT_EQ(Setting("test_setup.ini", "Agent Run Time Interval"), "45");
+}
+
+// With a mailbox configured the scheduler runs the engine's agent at its
+// first tick (the profile never ran); the run ends in the prefixed state file.
+TEST_F(ProgramTest, ScheduledRunOfTheEngineIsRecordedInThePrefixedStateFile) {
+  std::ifstream uptime_file("/proc/uptime");
+  double uptime = 0;
+  uptime_file >> uptime;
+  if (uptime < 330) GTEST_SKIP() << "automatic runs wait until the system is up for 5 minutes";
+  // A mailbox on a local port nobody listens on: the tasks fail at once.
+  qvtest::WriteFile(program_.File("run_setup.ini"),
+                    "[Quorvane]\nPOP3 Server=127.0.0.1\nPOP3 Port=1\nPOP3 Account=a\n"
+                    "POP3 Password=b\nSMTP Server=127.0.0.1\nSMTP Port=1\nDial Up On Demand=1\n");
+  ChildProgram run({"run"}, program_.path(), runtime_.path());
+  ASSERT_TRUE(WaitForSetting("run_state.ini", "Last Agent Run Time"));
+  run.EndSession();
+  ASSERT_TRUE(run.WaitExit(kStartBoundMs));
+  EXPECT_EQ(run.ExitCode(), 0);
+  EXPECT_NE(Setting("run_state.ini", "Last task created"), "<missing>");
+  EXPECT_FALSE(fs::exists(program_.File("state.ini")));
 }
 
 TEST_F(ProgramTest, SecondStartOfARunningProfileOnlySignalsIt) {
