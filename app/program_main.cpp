@@ -41,6 +41,8 @@ int ProgramMain(int argc, char** argv) {
   program.profile_prefix = profile::PrefixFromArguments(argc, argv);
   const std::string& prefix = program.profile_prefix;
 
+  // When the event cannot be made at all (no safe folder for it) the program
+  // runs all the same, only without the guard, as with a failed event before.
   const auto claim = program.instance_event.Create(profile::InstanceEventName(prefix));
   if (claim == platform::SingleInstanceEvent::Outcome::kAlreadyExists) {
     platform::SingleInstanceEvent::Signal(profile::InstanceEventName(prefix));

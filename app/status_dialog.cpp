@@ -157,10 +157,15 @@ TProgramStatusDialog::~TProgramStatusDialog() {
   // A run still existing here was never collected (the loop ended while it
   // worked): stop it and wait for it rather than free a working thread.
   if (agent_ != nullptr) {
-    agent_->Interrupt();
+    timer1_->stop();
+    timer2_->stop();
+    // Taken out of reach of the events served below (nothing collects it).
+    TMainTask* run = agent_;
+    agent_ = nullptr;
+    run->Interrupt();
     // Its reports wait for this thread: keep serving them until it ended.
-    while (!agent_->wait(10)) QCoreApplication::processEvents();
-    delete agent_;
+    while (!run->wait(10)) QCoreApplication::processEvents();
+    delete run;
     ClearRunningMainTask();
   }
 }

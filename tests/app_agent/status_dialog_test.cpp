@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program_context.h"
 #include "tests/app_support/child_process.h"
@@ -196,6 +197,18 @@ TEST_F(StatusDialogTest, ExitDuringARunStopsItAndClosesAfterCollecting) {
   ASSERT_TRUE(WaitCollected());
   EXPECT_TRUE(apptest::PumpUntil([this] { return !dialog_->isVisible(); }));
   ExpectRunRecorded();
+}
+
+TEST_F(StatusDialogTest, WindowDestroyedDuringARunStopsAndWaitsForIt) {
+  std::atomic<bool> waiting{false};
+  ScriptWaitingForStop("MAIL RETRIEVAL", &waiting);
+  dialog_->RunClick();
+  ASSERT_TRUE(apptest::PumpUntil([&] { return waiting.load(); }));
+  dialog_.reset();
+  EXPECT_EQ(RunningMainTask(), nullptr);
+  const std::vector<std::string> log = ScriptedEngine::Get().Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "uninitialize");
 }
 
 TEST_F(StatusDialogTest, CloseBoxKeepsTheProgramRunningAndHidingRemembersThePlace) {
