@@ -377,8 +377,7 @@ bool TProgramStatusDialog::CanClose() {
 
 void TProgramStatusDialog::closeEvent(QCloseEvent* event) {
   if (CanClose()) {
-    RemoveTrayIcon();
-    event->accept();
+    TTrayIconForm::closeEvent(event);
     QCoreApplication::quit();
   } else {
     event->ignore();

@@ -1,5 +1,6 @@
 #include "app/tray_icon_form.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
 
@@ -64,6 +65,11 @@ void TTrayIconForm::TrayIconClick(uint8_t button, QPoint at) {
     activateWindow();
     popup_menu_->popup(at);
   }
+}
+
+void TTrayIconForm::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) RemoveTrayIcon();
 }
 
 void TTrayIconForm::OnActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+class QCloseEvent;
 class QMenu;
 
 class TTrayIconForm : public QWidget {
@@ -57,6 +58,10 @@ class TTrayIconForm : public QWidget {
 
   // The platform's icon object (tests click it).
   QSystemTrayIcon* TrayIcon() const { return tray_; }
+
+ protected:
+  // The icon goes when the form closes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void OnActivated(QSystemTrayIcon::ActivationReason reason);
