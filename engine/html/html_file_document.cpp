@@ -98,7 +98,10 @@ int THTMLFileDocument::Save(const char* file_name) {
     } else if (flags() & kFlagOwnLineBreaks) {
       if (kind == kKindWord && previous_kind == kKindWord) out.Put(" ", 1);
       out.Put(HtmlText(element));
-    } else if (kind != kKindLineBreak) {
+    } else {
+      // Re-wrapped: a line break is left out and does not count as the
+      // previous element.
+      if (kind == kKindLineBreak) continue;
       const std::string text = HtmlText(element);
       const int length = static_cast<int>(text.size());
       if (column + length <= kSaveLineWidth || (length >= kSaveLineWidth && column <= 10)) {

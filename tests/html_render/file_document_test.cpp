@@ -96,6 +96,21 @@ TEST(FileDocument, SaveWithoutOwnLineBreaksRewrapsAt79Columns) {
   EXPECT_EQ(saved.substr(saved.size() - 3), "end");
 }
 
+// Re-wrapping leaves line-break elements out altogether: the words on both
+// sides of one still get their blank.
+TEST(FileDocument, SaveRewrapIgnoresLineBreakElements) {
+  qvtest::TempDir folder;
+  THTMLFileDocument document(folder.File("none").c_str());
+  document.AddElement(THTMLWordCreator("a", 1));
+  document.AddElement(THTMLLineBreakCreator());
+  document.AddElement(THTMLWordCreator("b", 1));
+  document.AddElement(THTMLLineBreakCreator());
+  document.AddElement(THTMLLineBreakCreator());
+  document.AddElement(THTMLWordCreator(",", 1));
+  ASSERT_EQ(document.flags() & THTMLDocument::kFlagOwnLineBreaks, 0);
+  EXPECT_EQ(Saved(document, folder), "a b ,");
+}
+
 TEST(FileDocument, SaveWithDebugDumpNumbersEachElement) {
   qvtest::TempDir folder;
   THTMLFileDocument document(folder.File("none").c_str());
