@@ -40,18 +40,25 @@ void EncodeEntities(std::string& text) {
 }
 
 void DecodeEntities(char* text) {
-  for (char* at = text; *at != '\0' && *at != '?'; ++at) {
-    if (*at != '&') continue;
-    char* name = at + 1;
+  // One walk: `in` reads the text as it was, `out` writes the decoded text
+  // (never ahead of `in`), so the length of the text does not matter.
+  const char* in = text;
+  char* out = text;
+  while (*in != '\0' && *in != '?') {
+    if (*in != '&') {
+      *out++ = *in++;
+      continue;
+    }
+    const char* name = in + 1;
     int32_t length = 0;
     while (!EndsEntityName(name[length])) ++length;
     const unsigned char byte = EntityChar(name, length);
     // The name goes, and with it the ";" or blank that ended it.
-    const int32_t removed = length + (name[length] == ';' || name[length] == ' ' ? 1 : 0);
-    std::memmove(name, name + removed, std::strlen(name + removed) + 1);
-    *at = static_cast<char>(byte);
+    in = name + length + (name[length] == ';' || name[length] == ' ' ? 1 : 0);
+    *out++ = static_cast<char>(byte);
     if (byte == 0) return;
   }
+  if (out != in) std::memmove(out, in, std::strlen(in) + 1);
 }
 
 void DecodeEntities(std::string& text) {

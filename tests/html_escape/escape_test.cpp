@@ -76,6 +76,19 @@ TEST(DecodeEntities, ReadsNamesAndNumericReferences) {
   for (const Case& c : cases) EXPECT_EQ(Decoded(c.text, DecodeEntities), c.decoded) << c.text;
 }
 
+// A mail body of 16 MB that is all entities decodes in one walk: moving the
+// rest of the text behind each entity would take hours here.
+TEST(DecodeEntities, ALongTextOfEntitiesDecodesInOneWalk) {
+  constexpr size_t kEntities = 4u << 20;
+  std::string text;
+  text.reserve(kEntities * 4);
+  for (size_t i = 0; i < kEntities; ++i) text += i % 2 == 0 ? "&lt;" : "&gt ";
+  DecodeEntities(text);
+  ASSERT_EQ(text.size(), kEntities);
+  EXPECT_EQ(text.substr(0, 4), "<><>");
+  EXPECT_EQ(text.find_first_not_of("<>"), std::string::npos);
+}
+
 TEST(Entities, EveryByteComesBackFromItsEncoding) {
   for (int b = 1; b < 256; ++b) {
     if (b == '?') continue;
@@ -103,6 +116,10 @@ TEST(EncodeURL, EscapesBlanksHashPercentAndHighBytesBeforeTheQuery) {
       {"a/b-c_d.e~f", "a/b-c_d.e~f"},
       {"?a b", "?a b"},
       {"", ""},
+      // Nothing in an escaped URL closes a quoted attribute or the tag, not
+      // even in the query (an attachment's name in <img src="...">).
+      {"a\"b'c<d>e", "a%22b%27c%3Cd%3Ee"},
+      {"x.gif?\" onerror='y'>", "x.gif?%22 onerror=%27y%27%3E"},
   };
   for (const Case& c : cases) EXPECT_EQ(Encoded(c.text, EncodeURL), c.encoded) << c.text;
 }
