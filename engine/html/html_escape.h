@@ -24,7 +24,9 @@ void DecodeEntities(std::string& text);
 
 // Up to the first "?": every blank, "#", "%" and byte from 128 up becomes
 // "%" and two upper-case hexadecimal digits. The "?" and everything behind it
-// (a query) stay as they are.
+// (a query) stay as they are, except that double and single quotes, "<" and
+// ">" are escaped in the whole text: an escaped URL never ends the quoted
+// attribute or the tag it is written into.
 void EncodeURL(std::string& text);
 
 // Up to the end of the NUL-terminated text or its first "?": every "%"

@@ -7,6 +7,9 @@ namespace {
 
 bool NeedsPercent(unsigned char b) { return b == ' ' || b == '#' || b == '%' || b >= 128; }
 
+// The bytes that could end a quoted attribute or the tag around a URL.
+bool IsMarkupByte(unsigned char b) { return b == '"' || b == '\'' || b == '<' || b == '>'; }
+
 }  // namespace
 
 void EncodeURL(std::string& text) {
@@ -14,9 +17,9 @@ void EncodeURL(std::string& text) {
   const size_t end = query == std::string::npos ? text.size() : query;
   std::string encoded;
   encoded.reserve(text.size() + 16);
-  for (size_t i = 0; i < end; ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (NeedsPercent(b)) {
+    if (IsMarkupByte(b) || (i < end && NeedsPercent(b))) {
       const std::array<char, 2> digits = HexByte(b);
       encoded += '%';
       encoded.append(digits.data(), digits.size());
@@ -24,7 +27,6 @@ void EncodeURL(std::string& text) {
       encoded += static_cast<char>(b);
     }
   }
-  encoded.append(text, end, std::string::npos);
   text.swap(encoded);
 }
 

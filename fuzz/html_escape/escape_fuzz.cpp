@@ -1,8 +1,10 @@
 // Fuzzes the four escapers with their round-trip properties:
 // - decoding the encoding gives the text back: entities up to the first "?"
-//   (the decoder leaves the rest), URL escapes for any text (the encoder
-//   leaves the query as it is and so does the decoder);
-// - an entity encoding holds no raw reserved or high byte;
+//   (the decoder leaves the rest), URL escapes for any text without "?";
+//   with one, the query comes back with only its quotes, "<" and ">"
+//   escaped (the decoder leaves the query as it is);
+// - an entity encoding holds no raw reserved or high byte, a URL encoding no
+//   raw quote, "<" or ">";
 // - the decoders never lengthen a text, whatever it holds.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,25 @@ namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+bool IsMarkupByte(char c) { return c == '"' || c == '\'' || c == '<' || c == '>'; }
+
+// The query as the URL encoder writes it: only the markup bytes escaped.
+std::string EscapedQuery(const std::string& query) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : query) {
+    if (!IsMarkupByte(c)) {
+      out += c;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(c);
+    out += '%';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0x0F];
+  }
+  return out;
 }
 
 }  // namespace
@@ -40,8 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string url = text;
   EncodeURL(url);
+  for (char c : url) Check(!IsMarkupByte(c));
   DecodeURL(url);
-  Check(url == text);
+  Check(url == (query == std::string::npos ? text : text.substr(0, query) + EscapedQuery(text.substr(query))));
 
   std::string decoded = text;
   DecodeEntities(decoded);
