@@ -8,6 +8,8 @@
 
 #include <QSocketNotifier>
 
+#include <utility>
+
 namespace {
 
 // The write end of the active watcher's pipe; the handler may only write.
