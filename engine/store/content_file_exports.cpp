@@ -103,7 +103,9 @@ BRONTEL_C int32_t _DeleteForum(const char* name, const char* folder) {
 
 // --- Contributor ---
 
-BRONTEL_C TContributor* _OpenContributor(const char* name, const char* folder) { return OpenObject<TContributor>(name, folder, 0); }
+BRONTEL_C TContributor* _OpenContributor(const char* name, const char* folder) {
+  return OpenObject<TContributor>(name, folder, 0);
+}
 
 BRONTEL_C TContributor* _CreateContributor(const char* name, const char* folder) {
   return OpenObject<TContributor>(name, folder, TForum::kCreate);
@@ -111,11 +113,17 @@ BRONTEL_C TContributor* _CreateContributor(const char* name, const char* folder)
 
 BRONTEL_C void _CloseContributor(TContributor* contributor) { delete contributor; }
 
-BRONTEL_C TContributorSearcher* _StartContributorSearch(const char* folder) { return StartSearch<TContributorSearcher>(folder); }
+BRONTEL_C TContributorSearcher* _StartContributorSearch(const char* folder) {
+  return StartSearch<TContributorSearcher>(folder);
+}
 
-BRONTEL_C const char* _FindFirstContributor(TContributorSearcher* searcher) { return FoundName(searcher, searcher->GetFirst()); }
+BRONTEL_C const char* _FindFirstContributor(TContributorSearcher* searcher) {
+  return FoundName(searcher, searcher->GetFirst());
+}
 
-BRONTEL_C const char* _FindNextContributor(TContributorSearcher* searcher) { return FoundName(searcher, searcher->GetNext()); }
+BRONTEL_C const char* _FindNextContributor(TContributorSearcher* searcher) {
+  return FoundName(searcher, searcher->GetNext());
+}
 
 BRONTEL_C void _EndContributorSearch(TContributorSearcher* searcher) { EndSearch(searcher); }
 
@@ -129,7 +137,9 @@ BRONTEL_C int32_t _DeleteContributor(const char* name, const char* folder) {
 
 // --- LinkList ---
 
-BRONTEL_C TLinkList* _OpenLinkList(const char* name, const char* folder) { return OpenObject<TLinkList>(name, folder, 0); }
+BRONTEL_C TLinkList* _OpenLinkList(const char* name, const char* folder) {
+  return OpenObject<TLinkList>(name, folder, 0);
+}
 
 BRONTEL_C TLinkList* _CreateLinkList(const char* name, const char* folder) {
   return OpenObject<TLinkList>(name, folder, TForum::kCreate);
@@ -139,9 +149,13 @@ BRONTEL_C void _CloseLinkList(TLinkList* list) { delete list; }
 
 BRONTEL_C TLinkListSearcher* _StartLinkListSearch(const char* folder) { return StartSearch<TLinkListSearcher>(folder); }
 
-BRONTEL_C const char* _FindFirstLinkList(TLinkListSearcher* searcher) { return FoundName(searcher, searcher->GetFirst()); }
+BRONTEL_C const char* _FindFirstLinkList(TLinkListSearcher* searcher) {
+  return FoundName(searcher, searcher->GetFirst());
+}
 
-BRONTEL_C const char* _FindNextLinkList(TLinkListSearcher* searcher) { return FoundName(searcher, searcher->GetNext()); }
+BRONTEL_C const char* _FindNextLinkList(TLinkListSearcher* searcher) {
+  return FoundName(searcher, searcher->GetNext());
+}
 
 BRONTEL_C void _EndLinkListSearch(TLinkListSearcher* searcher) { EndSearch(searcher); }
 
@@ -155,7 +169,9 @@ BRONTEL_C int32_t _DeleteLinkList(const char* name, const char* folder) {
 
 // --- SurveyQuestion ---
 
-BRONTEL_C TSurveyQuestion* _OpenSurveyQuestion(const char* name, const char* folder) { return OpenObject<TSurveyQuestion>(name, folder, 0); }
+BRONTEL_C TSurveyQuestion* _OpenSurveyQuestion(const char* name, const char* folder) {
+  return OpenObject<TSurveyQuestion>(name, folder, 0);
+}
 
 BRONTEL_C TSurveyQuestion* _CreateSurveyQuestion(const char* name, const char* folder) {
   return OpenObject<TSurveyQuestion>(name, folder, TForum::kCreate);
@@ -163,11 +179,17 @@ BRONTEL_C TSurveyQuestion* _CreateSurveyQuestion(const char* name, const char* f
 
 BRONTEL_C void _CloseSurveyQuestion(TSurveyQuestion* question) { delete question; }
 
-BRONTEL_C TSurveyQuestionSearcher* _StartSurveyQuestionSearch(const char* folder) { return StartSearch<TSurveyQuestionSearcher>(folder); }
+BRONTEL_C TSurveyQuestionSearcher* _StartSurveyQuestionSearch(const char* folder) {
+  return StartSearch<TSurveyQuestionSearcher>(folder);
+}
 
-BRONTEL_C const char* _FindFirstSurveyQuestion(TSurveyQuestionSearcher* searcher) { return FoundName(searcher, searcher->GetFirst()); }
+BRONTEL_C const char* _FindFirstSurveyQuestion(TSurveyQuestionSearcher* searcher) {
+  return FoundName(searcher, searcher->GetFirst());
+}
 
-BRONTEL_C const char* _FindNextSurveyQuestion(TSurveyQuestionSearcher* searcher) { return FoundName(searcher, searcher->GetNext()); }
+BRONTEL_C const char* _FindNextSurveyQuestion(TSurveyQuestionSearcher* searcher) {
+  return FoundName(searcher, searcher->GetNext());
+}
 
 BRONTEL_C void _EndSurveyQuestionSearch(TSurveyQuestionSearcher* searcher) { EndSearch(searcher); }
 

@@ -25,8 +25,7 @@ std::string PatternFor(const char* folder, const char* extension) {
 }  // namespace
 
 TContentFileSearcher::TContentFileSearcher(const char* folder, const char* extension)
-    : TFileSearcher(PatternFor(folder, extension).c_str(), platform::kAttributeNormal,
-                    platform::kAttributeDirectory) {
+    : TFileSearcher(PatternFor(folder, extension).c_str(), platform::kAttributeNormal, platform::kAttributeDirectory) {
   if (PatternFor(folder, extension).empty()) End();
 }
 
@@ -43,8 +42,7 @@ TForumSearcher::TForumSearcher(const char* folder) : TContentFileSearcher(folder
 TContributorSearcher::TContributorSearcher(const char* folder)
     : TContentFileSearcher(folder, layout::kContributorExtension) {}
 
-TLinkListSearcher::TLinkListSearcher(const char* folder)
-    : TContentFileSearcher(folder, layout::kLinkListExtension) {}
+TLinkListSearcher::TLinkListSearcher(const char* folder) : TContentFileSearcher(folder, layout::kLinkListExtension) {}
 
 TSurveyQuestionSearcher::TSurveyQuestionSearcher(const char* folder)
     : TContentFileSearcher(folder, layout::kSurveyQuestionExtension) {}

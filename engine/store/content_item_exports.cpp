@@ -177,9 +177,7 @@ BRONTEL_C int32_t _RemoveArticle(uint32_t index, TContributor* contributor) {
   return RemoveUniqueItem(index, contributor);
 }
 BRONTEL_C int32_t _RemoveLink(uint32_t index, TLinkList* list) { return RemoveUniqueItem(index, list); }
-BRONTEL_C int32_t _RemoveAnswer(uint32_t index, TSurveyQuestion* question) {
-  return RemoveUniqueItem(index, question);
-}
+BRONTEL_C int32_t _RemoveAnswer(uint32_t index, TSurveyQuestion* question) { return RemoveUniqueItem(index, question); }
 
 // --- Searches -------------------------------------------------------------
 

@@ -6,9 +6,7 @@
 
 class ContentItemName {
  public:
-  explicit ContentItemName(uint32_t index) {
-    *std::to_chars(text_, text_ + sizeof text_ - 1, index).ptr = '\0';
-  }
+  explicit ContentItemName(uint32_t index) { *std::to_chars(text_, text_ + sizeof text_ - 1, index).ptr = '\0'; }
   const char* c_str() const { return text_; }
 
  private:

@@ -1,5 +1,4 @@
 #include <brontel/contributor.h>
-
 #include <brontel/mail.h>
 
 #include "engine/store/content_item_name.h"

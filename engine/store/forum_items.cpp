@@ -1,6 +1,5 @@
 // Items, the announcement and nested objects of an object.
 #include <brontel/forum.h>
-
 #include <brontel/mail.h>
 
 #include "engine/store/content_item_name.h"

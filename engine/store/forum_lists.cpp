@@ -1,10 +1,9 @@
 // The record operations of an object: "INFO", the current list, any stream
 // of the object, and the item index.
 #include <brontel/forum.h>
+#include <brontel/mail.h>
 
 #include <string>
-
-#include <brontel/mail.h>
 
 #include "engine/store/record_layout.h"
 #include "engine/store/record_message_index.h"

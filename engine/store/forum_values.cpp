@@ -1,5 +1,4 @@
 #include <brontel/forum.h>
-
 #include <string.h>
 
 #include <string>

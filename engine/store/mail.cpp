@@ -1,5 +1,4 @@
 #include <brontel/mail.h>
-
 #include <string.h>
 
 #include "engine/store/record_layout.h"

@@ -23,8 +23,7 @@ int32_t TMail::ReadListItem(TStream& stream, const char* key, char* value, int32
   return FindRecord(stream, key, value, size, record_size, kItemMatch);
 }
 
-int32_t TMail::WriteListItem(TStream& stream, const char* key, const char* value, int32_t length,
-                             int32_t record_size) {
+int32_t TMail::WriteListItem(TStream& stream, const char* key, const char* value, int32_t length, int32_t record_size) {
   return WriteRecord(stream, key, value, length, record_size, kItemMatch);
 }
 

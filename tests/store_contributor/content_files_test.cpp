@@ -26,10 +26,9 @@ struct Kind {
 
 template <typename Object, typename Searcher>
 Kind MakeKind(const char* word, const char* extension, Object* (*open)(const char*, const char*),
-              Object* (*create)(const char*, const char*), void (*close)(Object*),
-              Searcher* (*start)(const char*), const char* (*first)(Searcher*), const char* (*next)(Searcher*),
-              void (*end)(Searcher*), int32_t (*rename)(const char*, const char*, const char*),
-              int32_t (*remove)(const char*, const char*)) {
+              Object* (*create)(const char*, const char*), void (*close)(Object*), Searcher* (*start)(const char*),
+              const char* (*first)(Searcher*), const char* (*next)(Searcher*), void (*end)(Searcher*),
+              int32_t (*rename)(const char*, const char*, const char*), int32_t (*remove)(const char*, const char*)) {
   return Kind{word,
               extension,
               open,

@@ -1,7 +1,7 @@
 // The item families and the mailing list through the exported functions.
 #include <brontel/content.h>
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -144,8 +144,8 @@ TEST_F(ContentItemsTest, AnswersAreUniqueBySubject) {
     const char* subject;
     int32_t result;
   };
-  for (const RenameCase& c : {RenameCase{"Blue", 0}, RenameCase{"BLUE", 0}, RenameCase{"red", 0},
-                              RenameCase{"Navy", 1}}) {
+  for (const RenameCase& c :
+       {RenameCase{"Blue", 0}, RenameCase{"BLUE", 0}, RenameCase{"red", 0}, RenameCase{"Navy", 1}}) {
     EXPECT_EQ(_RenameAnswer(blue, question, c.subject), c.result) << c.subject;
   }
   EXPECT_STREQ(blue->String("SUBJECT"), "Navy");
@@ -196,8 +196,7 @@ TEST_F(ContentItemsTest, LinksRemoveOnlyWhatExistsAndRenameWithoutCheck) {
   EXPECT_EQ(_FindLink(list, "Home"), 0);
   EXPECT_EQ(_RemoveLink(1, list), 1);
   TMailSearcher* search = _StartLinkSearch(list);
-  EXPECT_EQ(Items(search, _FindFirstLink, _FindNextLink),
-            (std::vector<std::pair<std::string, int32_t>>{{"Away", 2}}));
+  EXPECT_EQ(Items(search, _FindFirstLink, _FindNextLink), (std::vector<std::pair<std::string, int32_t>>{{"Away", 2}}));
   _EndLinkSearch(search);
   _CloseLinkList(list);
 }

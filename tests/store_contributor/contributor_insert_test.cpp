@@ -54,8 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplaceCase{"NewSubjectsAreAdded", 16, {"a", "b", "c"}, {{1, 0, "a"}, {2, 0, "b"}, {3, 0, "c"}}, 1, 3, 3},
         // Same place, counters unchanged, nothing removed although the list is full.
-        ReplaceCase{"ReplacedInPlaceWhenFull", 3, {"a", "Site", "c", "SITE"},
-                    {{1, 0, "a"}, {2, 0, "SITE"}, {3, 0, "c"}}, 1, 3, 3},
+        ReplaceCase{"ReplacedInPlaceWhenFull",
+                    3,
+                    {"a", "Site", "c", "SITE"},
+                    {{1, 0, "a"}, {2, 0, "SITE"}, {3, 0, "c"}},
+                    1,
+                    3,
+                    3},
         ReplaceCase{"NewSubjectWhenFullDropsTheOldest", 2, {"a", "b", "c"}, {{2, 0, "b"}, {3, 0, "c"}}, 2, 3, 2},
         ReplaceCase{"MaxOneKeepsTheNewArticle", 1, {"a", "b"}, {{2, 0, "b"}}, 2, 2, 1},
         ReplaceCase{"MaxZeroOnEmpty", 0, {"a"}, {{1, 0, "a"}}, 1, 1, 1}),

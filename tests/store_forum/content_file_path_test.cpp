@@ -27,17 +27,17 @@ TEST_P(ContentNameTest, RefusesNamesThatLeaveTheFolder) {
 INSTANTIATE_TEST_SUITE_P(Names, ContentNameTest,
                          ::testing::Values(NameCase{"Message forum", true}, NameCase{"a.b", true},
                                            NameCase{"Umfrage \xE4\xF6\xFC", true}, NameCase{".hidden", true},
-                                           NameCase{"", false}, NameCase{"../setup", false},
-                                           NameCase{"..", false}, NameCase{"sub/name", false},
-                                           NameCase{"sub\\name", false}, NameCase{"C:name", false},
-                                           NameCase{"line\nbreak", false}, NameCase{"tab\there", false},
-                                           NameCase{"del\x7F", false}, NameCase{"a..b", false}));
+                                           NameCase{"", false}, NameCase{"../setup", false}, NameCase{"..", false},
+                                           NameCase{"sub/name", false}, NameCase{"sub\\name", false},
+                                           NameCase{"C:name", false}, NameCase{"line\nbreak", false},
+                                           NameCase{"tab\there", false}, NameCase{"del\x7F", false},
+                                           NameCase{"a..b", false}));
 
 TEST(ContentFilePathTest, NullNameAndOverlongPathsAreRefused) {
   char path[kContentPathSize];
   EXPECT_FALSE(IsSafeContentName(nullptr));
   EXPECT_FALSE(MakeContentFilePath(path, "/data/", nullptr, ".ztd"));
-  const std::string folder = "/" + std::string(250, 'f') + "/";  // 252 characters
+  const std::string folder = "/" + std::string(250, 'f') + "/";           // 252 characters
   EXPECT_TRUE(MakeContentFilePath(path, folder.c_str(), "abc", ".ztd"));  // 259
   EXPECT_EQ(std::string(path).size(), 259u);
   EXPECT_FALSE(MakeContentFilePath(path, folder.c_str(), "abcd", ".ztd"));  // 260

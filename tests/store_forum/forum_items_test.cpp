@@ -43,13 +43,18 @@ TEST_P(InsertRuleTest, TheOldestItemMakesRoomOnlyForANewerOne) {
 INSTANTIATE_TEST_SUITE_P(
     MaxMessageCount, InsertRuleTest,
     ::testing::Values(InsertCase{"Default", 16, 3, {1, 2, 3}, 1, 3, 3},
-                      InsertCase{"DefaultFull", 16, 18, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 3, 18, 16},
-                      InsertCase{"Two", 2, 3, {2, 3}, 2, 3, 2},
-                      InsertCase{"One", 1, 2, {2}, 2, 2, 1},
+                      InsertCase{
+                          "DefaultFull", 16, 18, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, 3, 18, 16},
+                      InsertCase{"Two", 2, 3, {2, 3}, 2, 3, 2}, InsertCase{"One", 1, 2, {2}, 2, 2, 1},
                       InsertCase{"ZeroOnEmpty", 0, 1, {1}, 1, 1, 1},
                       InsertCase{"ZeroKeepsOnlyTheNewest", 0, 3, {3}, 3, 3, 1},
-                      InsertCase{"NegativeIsUnbounded", -1, 20,
-                                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1, 20, 20}),
+                      InsertCase{"NegativeIsUnbounded",
+                                 -1,
+                                 20,
+                                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+                                 1,
+                                 20,
+                                 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using ForumItemsTest = ForumTest;
@@ -184,14 +189,13 @@ TEST_P(RemoveTest, RemovingKeepsCountersAndTheOtherItemsBodiesAndAttachments) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, RemoveTest,
-    ::testing::Values(RemoveCase{"First", 1, 1, {2, 3}, 2, 3, 2, {2}},
-                      RemoveCase{"Middle", 2, 1, {1, 3}, 1, 3, 2, {1, 3}},
-                      RemoveCase{"Last", 3, 1, {1, 2}, 1, 2, 2, {2}},
-                      RemoveCase{"Absent", 7, 0, {1, 2, 3}, 1, 3, 3, {}},
-                      RemoveCase{"Zero", 0, 0, {1, 2, 3}, 1, 3, 3, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, RemoveTest,
+                         ::testing::Values(RemoveCase{"First", 1, 1, {2, 3}, 2, 3, 2, {2}},
+                                           RemoveCase{"Middle", 2, 1, {1, 3}, 1, 3, 2, {1, 3}},
+                                           RemoveCase{"Last", 3, 1, {1, 2}, 1, 2, 2, {2}},
+                                           RemoveCase{"Absent", 7, 0, {1, 2, 3}, 1, 3, 3, {}},
+                                           RemoveCase{"Zero", 0, 0, {1, 2, 3}, 1, 3, 3, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ForumItemsTest, RemovingTheOnlyItemEmptiesTheForumAndCountersStayAtZero) {
   TForum forum;

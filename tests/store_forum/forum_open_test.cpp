@@ -79,15 +79,15 @@ TEST_P(DirectoryRuleTest, ObjectsAppendASeparatorItemsStoreTheValueAsGiven) {
   EXPECT_STREQ(item->String(c.key), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DirectoryRuleTest,
-    ::testing::Values(DirectoryCase{"Data Directory", "C:\\site", "C:\\site\\"},
-                      DirectoryCase{"Data Directory", "/home/site", "/home/site/"},
-                      DirectoryCase{"Data Directory", "/home/site/", "/home/site/"},
-                      DirectoryCase{"Data Directory", "C:\\site\\", "C:\\site\\"},
-                      DirectoryCase{"directory of pages", "x", "x\\"},
-                      DirectoryCase{"Data Directory", "", ""},
-                      DirectoryCase{"Datadirectory", "x", "x"}, DirectoryCase{"Data-Directory", "x", "x"}));
+INSTANTIATE_TEST_SUITE_P(Keys, DirectoryRuleTest,
+                         ::testing::Values(DirectoryCase{"Data Directory", "C:\\site", "C:\\site\\"},
+                                           DirectoryCase{"Data Directory", "/home/site", "/home/site/"},
+                                           DirectoryCase{"Data Directory", "/home/site/", "/home/site/"},
+                                           DirectoryCase{"Data Directory", "C:\\site\\", "C:\\site\\"},
+                                           DirectoryCase{"directory of pages", "x", "x\\"},
+                                           DirectoryCase{"Data Directory", "", ""},
+                                           DirectoryCase{"Datadirectory", "x", "x"},
+                                           DirectoryCase{"Data-Directory", "x", "x"}));
 
 TEST_F(ForumOpenTest, AFileIsHeldExclusivelyWhileOpen) {
   TForum first;

@@ -17,16 +17,15 @@ TEST_P(MailSenderTest, NameAndAddressFromTheFromHeader) {
   EXPECT_EQ(SenderAddressOf(GetParam().from), GetParam().address) << GetParam().from;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Senders, MailSenderTest,
-    ::testing::Values(SenderCase{"Ann Lee <ann@example.org>", "Ann Lee ", "ann@example.org"},
-                      SenderCase{"\"Lee, Ann\" <ann@example.org>", "Lee, Ann", "ann@example.org"},
-                      SenderCase{"ann@example.org", "ann@example.org", "ann@example.org"},
-                      SenderCase{"Ann", "Ann", ""}, SenderCase{"", "", ""},
-                      SenderCase{"<ann@example.org>", "", "ann@example.org"},
-                      // Brackets the wrong way round are no address.
-                      SenderCase{"Ann > x < y", "Ann > x < y", ""},
-                      // One quote alone is no display name.
-                      SenderCase{"\"Ann <ann@example.org>", "\"Ann ", "ann@example.org"}));
+INSTANTIATE_TEST_SUITE_P(Senders, MailSenderTest,
+                         ::testing::Values(SenderCase{"Ann Lee <ann@example.org>", "Ann Lee ", "ann@example.org"},
+                                           SenderCase{"\"Lee, Ann\" <ann@example.org>", "Lee, Ann", "ann@example.org"},
+                                           SenderCase{"ann@example.org", "ann@example.org", "ann@example.org"},
+                                           SenderCase{"Ann", "Ann", ""}, SenderCase{"", "", ""},
+                                           SenderCase{"<ann@example.org>", "", "ann@example.org"},
+                                           // Brackets the wrong way round are no address.
+                                           SenderCase{"Ann > x < y", "Ann > x < y", ""},
+                                           // One quote alone is no display name.
+                                           SenderCase{"\"Ann <ann@example.org>", "\"Ann ", "ann@example.org"}));
 
 }  // namespace

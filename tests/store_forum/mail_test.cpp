@@ -68,14 +68,14 @@ TEST_P(BodyTest, RewritingABodyKeepsTheOldTailUnlessTruncated) {
   EXPECT_EQ(body, c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, BodyTest,
-    ::testing::Values(BodyCase{"Truncated", std::string(30, 'o'), "0123456789", true, "0123456789"},
-                      BodyCase{"NotTruncated", std::string(30, 'o'), "0123456789", false,
-                               "0123456789" + std::string(20, 'o')},
-                      BodyCase{"Longer", "short", "a longer body", true, "a longer body"},
-                      BodyCase{"Emptied", "gone", "", true, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bodies, BodyTest,
+                         ::testing::Values(BodyCase{"Truncated", std::string(30, 'o'), "0123456789", true,
+                                                    "0123456789"},
+                                           BodyCase{"NotTruncated", std::string(30, 'o'), "0123456789", false,
+                                                    "0123456789" + std::string(20, 'o')},
+                                           BodyCase{"Longer", "short", "a longer body", true, "a longer body"},
+                                           BodyCase{"Emptied", "gone", "", true, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MailTest, ReadLineGivesLinesWithoutTheirBreaksThenMinusOne) {
   auto item = NewItem("x", 0, "ab\r\ncd");
@@ -138,8 +138,8 @@ TEST_F(MailTest, ListRecordsAreWrittenInPlaceAndRemovedClosingTheGap) {
   char key[128];
   char value[128];
   while (item->ReadNextListItem(key, sizeof key, value, sizeof value)) read.emplace_back(key, value);
-  EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"A.GIF", "image/png"},
-                                                                    {"c.zip", "application/zip"}}));
+  EXPECT_EQ(read,
+            (std::vector<std::pair<std::string, std::string>>{{"A.GIF", "image/png"}, {"c.zip", "application/zip"}}));
 }
 
 TEST_F(MailTest, AValueLongerThanItsRecordIsCutInTheFile) {

@@ -165,10 +165,9 @@ class BRONTEL_API TForum {
   int32_t ReadNextListItem(TStream& stream, char* key, int32_t key_size, char* value, int32_t value_size,
                            int32_t record_size);
   int32_t ReadListItem(TStream& stream, const char* key, char* value, int32_t size, int32_t record_size);
-  int32_t WriteListItem(TStream& stream, const char* key, const char* value, int32_t length,
-                        int32_t record_size);
-  int32_t ChangeListItem(TStream& stream, const char* pattern, const char* new_key, const char* value,
-                         int32_t length, int32_t record_size);
+  int32_t WriteListItem(TStream& stream, const char* key, const char* value, int32_t length, int32_t record_size);
+  int32_t ChangeListItem(TStream& stream, const char* pattern, const char* new_key, const char* value, int32_t length,
+                         int32_t record_size);
   void RemoveListItem(TStream& stream, const char* key, int32_t record_size);
 
   // The item index. StartMessageSearch goes to its start (1 when open);

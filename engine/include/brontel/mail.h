@@ -153,10 +153,9 @@ class BRONTEL_API TMail {
   int32_t ReadNextListItem(TStream& stream, char* key, int32_t key_size, char* value, int32_t value_size,
                            int32_t record_size);
   int32_t ReadListItem(TStream& stream, const char* key, char* value, int32_t size, int32_t record_size);
-  int32_t WriteListItem(TStream& stream, const char* key, const char* value, int32_t length,
-                        int32_t record_size);
-  int32_t ChangeListItem(TStream& stream, const char* pattern, const char* new_key, const char* value,
-                         int32_t length, int32_t record_size);
+  int32_t WriteListItem(TStream& stream, const char* key, const char* value, int32_t length, int32_t record_size);
+  int32_t ChangeListItem(TStream& stream, const char* pattern, const char* new_key, const char* value, int32_t length,
+                         int32_t record_size);
   void RemoveListItem(TStream& stream, const char* key, int32_t record_size);
 
   bool IsOpen() const { return storage_.IsOpen(); }
