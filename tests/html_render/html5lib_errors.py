@@ -1,12 +1,14 @@
-"""Parses pages with html5lib and prints each saved page that has a parse
+"""Parses saved pages with html5lib and prints each one that has a parse
 error its original page does not have.
 
-Usage: html5lib_errors.py LIST, where each line of LIST is
-ORIGINAL<TAB>SAVED. Prints "checked N" last; exits 1 when a page failed.
+Usage: html5lib_errors.py < PAIRS, where each line of PAIRS is
+ORIGINAL<TAB>SAVED. Pairs are checked while they are still being written, so
+the caller may stream them as it saves the pages. A saved page without
+errors passes at once; only for one with errors is the original parsed too.
+Prints "checked N" last; exits 1 when a page failed.
 """
 import collections
 import multiprocessing
-import os
 import sys
 
 import html5lib
@@ -19,21 +21,29 @@ def error_codes(path):
     return collections.Counter(code for _position, code, _data in parser.errors)
 
 
+def extra_errors(pair):
+    original, saved = pair
+    errors = error_codes(saved)
+    if errors:
+        errors -= error_codes(original)
+    return original, saved, errors
+
+
+def pairs(lines):
+    for line in lines:
+        if line.strip():
+            yield line.rstrip('\n').split('\t')
+
+
 def main():
-    with open(sys.argv[1], encoding='utf-8') as listing:
-        pairs = [line.rstrip('\n').split('\t') for line in listing if line.strip()]
-    # Every page is parsed on its own, the largest first, so that the few
-    # big pages do not end up waiting behind each other.
-    paths = sorted({path for pair in pairs for path in pair}, key=os.path.getsize, reverse=True)
+    checked = failed = 0
     with multiprocessing.Pool() as pool:
-        errors = dict(zip(paths, pool.map(error_codes, paths, chunksize=1)))
-    failed = 0
-    for original, saved in pairs:
-        extra = errors[saved] - errors[original]
-        if extra:
-            failed += 1
-            print('%s (from %s): %s' % (saved, original, ', '.join(sorted(extra.elements()))))
-    print('checked %d' % len(pairs))
+        for original, saved, extra in pool.imap_unordered(extra_errors, pairs(sys.stdin), chunksize=1):
+            checked += 1
+            if extra:
+                failed += 1
+                print('%s (from %s): %s' % (saved, original, ', '.join(sorted(extra.elements()))))
+    print('checked %d' % checked)
     return 1 if failed else 0
 
 
