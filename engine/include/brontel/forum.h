@@ -53,8 +53,6 @@ class BRONTEL_API TForum {
   static constexpr int32_t kCreate = 0x1000;
   static constexpr int32_t kShareExclusive = 0x10;
   static constexpr int32_t kDeleteOnRelease = 0x4000000;
-  // Record size of "INFO" and "MESSAGE LIST".
-  static constexpr int32_t kRecordSize = 128;
 
   // Closed.
   TForum();
@@ -216,9 +214,6 @@ class BRONTEL_API TForum {
   // Opens "INFO" and "MESSAGE LIST" of the open storage (create 0 or
   // 0x1000), caching name as "Name" when it is not null. 1 when both opened.
   int32_t OpenStreams(const char* name, int32_t create);
-  // The record of the item index at or after the stream's position: 1 with
-  // its index, 0 at the end or at a record whose index reads 0.
-  int32_t NextIndexedItem(uint32_t* index);
 
   TStorage storage_;
   TStream info_;
