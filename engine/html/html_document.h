@@ -117,6 +117,9 @@ class THTMLDocument {
   void WriteLiteral(const char* text, int count);
   // Leaves the variable state and hands the name to the resolver.
   void ResolveVariable();
+  // Leaves the variable state, copying "$" and the name into `literal`
+  // (room for 2 + kNameSize bytes); returns the bytes copied.
+  int TakeVariable(char* literal);
 
   int in_tag_ = 0;
   char token_[kTokenSize];

@@ -12,6 +12,8 @@ namespace {
 
 constexpr unsigned char kVariableOpenInTag = 0xBB;
 constexpr unsigned char kVariableCloseInTag = 0xAB;
+// A variable written back as text: "$", the name and one more byte.
+constexpr int kLiteralSize = 1 + THTMLDocument::kNameSize + 1;
 
 }  // namespace
 
@@ -31,13 +33,8 @@ void THTMLDocument::Write(const char* text, int count) {
 int THTMLDocument::EndWrite() {
   if (in_variable_) {
     // An unfinished variable stays as literal text: "$" and its name.
-    char literal[1 + kNameSize];
-    literal[0] = '$';
-    std::memcpy(literal + 1, name_, static_cast<size_t>(name_length_));
-    const int length = 1 + name_length_;
-    in_variable_ = 0;
-    name_length_ = 0;
-    WriteLiteral(literal, length);
+    char literal[kLiteralSize];
+    WriteLiteral(literal, TakeVariable(literal));
   }
   if (in_tag_) ResetToken();  // an unfinished tag is dropped
   else EndWord();
@@ -60,13 +57,10 @@ void THTMLDocument::WriteInVariable(unsigned char b) {
     // ignored
   } else if (name_length_ == kNameSize) {
     // Too long to be a variable: "$", the name and this byte, as text.
-    char literal[1 + kNameSize + 1];
-    literal[0] = '$';
-    std::memcpy(literal + 1, name_, kNameSize);
-    literal[1 + kNameSize] = static_cast<char>(b);
-    in_variable_ = 0;
-    name_length_ = 0;
-    WriteLiteral(literal, sizeof literal);
+    char literal[kLiteralSize];
+    const int length = TakeVariable(literal);
+    literal[length] = static_cast<char>(b);
+    WriteLiteral(literal, length + 1);
   } else if (b == '\n' || b == ' ') {
     // Runs of blanks and line feeds become one blank.
     if (name_length_ == 0 || name_[name_length_ - 1] != ' ') name_[name_length_++] = ' ';
@@ -75,18 +69,23 @@ void THTMLDocument::WriteInVariable(unsigned char b) {
   }
 }
 
+int THTMLDocument::TakeVariable(char* literal) {
+  literal[0] = '$';
+  std::memcpy(literal + 1, name_, static_cast<size_t>(name_length_));
+  const int length = 1 + name_length_;
+  in_variable_ = 0;
+  name_length_ = 0;
+  return length;
+}
+
 void THTMLDocument::ResolveVariable() {
   // The resolver writes into this document, which may open variables of its
   // own: hand it a copy of the name, and leave the variable state first.
-  char literal[1 + kNameSize + 1];
-  literal[0] = '$';
-  const int length = name_length_;
-  std::memcpy(literal + 1, name_, static_cast<size_t>(length));
-  in_variable_ = 0;
-  name_length_ = 0;
-  if (resolver_ != nullptr && resolver_->Resolve(*this, literal + 1, length) != 0) return;
-  literal[1 + length] = '$';
-  WriteLiteral(literal, length + 2);
+  char literal[kLiteralSize];
+  const int length = TakeVariable(literal);
+  if (resolver_ != nullptr && resolver_->Resolve(*this, literal + 1, length - 1) != 0) return;
+  literal[length] = '$';
+  WriteLiteral(literal, length + 1);
 }
 
 void THTMLDocument::WriteInTag(unsigned char b) {
