@@ -386,6 +386,7 @@ Status CompoundFile::EnsureDirectorySectors() {
     Link(false, directory_chain_.back(), sector);
     directory_chain_.push_back(sector);
     directory_.MarkDirty(static_cast<uint32_t>((directory_chain_.size() - 1) * per_sector));
+    header_dirty_ = header_dirty_ || major_version_ == kVersion4;  // version 4 counts directory sectors
   }
   return Status::kOk;
 }
@@ -436,6 +437,9 @@ Status CompoundFile::Flush() {
     uint8_t* h = header_.data();
     Put32(h + kHeaderFatSectorCount, static_cast<uint32_t>(fat_sectors_.size()));
     Put32(h + kHeaderFirstDirSector, directory_chain_.front());
+    if (major_version_ == kVersion4) {
+      Put32(h + kHeaderDirSectorCount, static_cast<uint32_t>(directory_chain_.size()));
+    }
     Put32(h + kHeaderMiniFatCount, static_cast<uint32_t>(mini_fat_chain_.size()));
     if (mini_fat_chain_.empty()) Put32(h + kHeaderFirstMiniFat, kEndOfChain);
     Put32(h + kHeaderFirstDifat, difat_sectors_.empty() ? kEndOfChain : difat_sectors_.front());

@@ -98,6 +98,8 @@ uint32_t Directory::Allocate(uint8_t type) {
   if (id == size()) entries_.resize(entries_.size() + per_sector_);
   entries_[id] = DirEntry{};
   entries_[id].type = type;
+  // A storage has no sectors of its own: its start field is 0.
+  if (type == format::kEntryStorage) entries_[id].start = 0;
   MarkDirty(id);
   return id;
 }

@@ -77,6 +77,55 @@ TEST(FormatTest, FreedEntriesAndSectorsAreReused) {
   EXPECT_EQ(OlefileListing(path).size(), 1u);
 }
 
+TEST(FormatTest, DirectoryEntriesHoldOnlyTheFieldsOfTheirType) {
+  qvtest::TempDir dir;
+  const std::string path = dir.File("fields.cfb");
+  {
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(Storage::CreateFile(path, kMakeNew, &root), Status::kOk);
+    std::shared_ptr<Storage> item;
+    ASSERT_EQ(root->CreateStorage("1", kMakeNew, &item), Status::kOk);
+    PutStream(*item, "INFO", Pattern(1, 200));
+    PutStream(*item, "empty", "");
+    std::shared_ptr<Storage> nested;
+    ASSERT_EQ(item->CreateStorage("nested", kMakeNew, &nested), Status::kOk);
+    PutStream(*root, "gone", "x");
+    ASSERT_EQ(root->DestroyElement("gone"), Status::kOk);
+  }
+  RawFile raw(qvtest::ReadFile(path));
+  EXPECT_EQ(raw.Get32(kHeaderDirSectorCount), 0u);  // version 3 keeps no count
+  auto zero = [&](std::size_t at, std::size_t length) {
+    return raw.bytes().substr(at, length) == std::string(length, '\0');
+  };
+  int storages = 0;
+  for (const RawEntry& e : raw.Entries()) {
+    SCOPED_TRACE(std::string(e.name.begin(), e.name.end()) + " at " + std::to_string(e.offset));
+    switch (e.type) {
+      case kEntryRoot:
+        EXPECT_TRUE(zero(e.offset + kEntryCreated, 8));
+        break;
+      case kEntryStorage:  // no sectors and no size
+        ++storages;
+        EXPECT_EQ(e.start, 0u);
+        EXPECT_EQ(e.size, 0u);
+        break;
+      case kEntryStream:  // no times; an empty stream has no chain
+        EXPECT_TRUE(zero(e.offset + kEntryCreated, 16));
+        if (e.size == 0) {
+          EXPECT_EQ(e.start, kEndOfChain);
+        }
+        break;
+      default:  // unused: all zeros but the three links, which are absent
+        EXPECT_EQ(e.left, kNoEntry);
+        EXPECT_EQ(e.right, kNoEntry);
+        EXPECT_EQ(e.child, kNoEntry);
+        EXPECT_TRUE(zero(e.offset, kEntryLeft));
+        EXPECT_TRUE(zero(e.offset + kEntryClassId, kEntrySize - kEntryClassId));
+    }
+  }
+  EXPECT_EQ(storages, 2);
+}
+
 TEST(FormatTest, LargeFilesListTheirFatSectorsInDifatSectors) {
   qvtest::TempDir dir;
   const std::string path = dir.File("large.cfb");
@@ -175,6 +224,8 @@ TEST(FormatTest, Version4FilesAreReadAndCanBeChanged) {
     ASSERT_EQ(root->OpenStream("big", kOpenWrite, &big), Status::kOk);
     ASSERT_EQ(big->Seek(0, Stream::Origin::kEnd, nullptr), Status::kOk);
     WriteAll(*big, Pattern(46, 20000));
+    // More entries than one 4096-byte directory sector holds.
+    for (int i = 0; i < 40; ++i) PutStream(*root, "s" + std::to_string(i), Pattern(i, 10));
   }
   const Listing listing = OlefileListing(path);
   std::shared_ptr<Storage> root;
@@ -183,6 +234,8 @@ TEST(FormatTest, Version4FilesAreReadAndCanBeChanged) {
   EXPECT_TRUE(GetStream(*root, "big") == Pattern(44, 5000) + Pattern(46, 20000));
   RawFile raw(qvtest::ReadFile(path));
   EXPECT_EQ(raw.Get16(kHeaderMajorVersion), 4);
+  EXPECT_EQ(raw.Get32(kHeaderDirSectorCount), raw.Entries().size() / (4096 / kEntrySize));
+  EXPECT_EQ(raw.Get32(kHeaderDirSectorCount), 2u);
 }
 
 }  // namespace
