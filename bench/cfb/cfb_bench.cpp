@@ -1,7 +1,8 @@
 // Writes 1,000 small streams and one 10 MB stream to a compound file, reads
 // them back (the large one in 64 KB pieces and in the 64-byte pieces that
-// line reads use), and reads the same file with `gsf cat` for comparison.
-// Prints one line per figure. Usage: bench_cfb [folder] (default: /tmp).
+// line reads use), and reads the same file with `gsf cat` for comparison;
+// then creates and destroys many items in one storage. Prints one line per
+// figure. Usage: bench_cfb [folder] (default: /tmp).
 #include <stdio.h>
 #include <unistd.h>
 
@@ -136,6 +137,26 @@ int main(int argc, char** argv) {
     } else {
       printf("gsf cat of the 1000 small streams: not available (%lld bytes)\n", small_bytes);
     }
+  }
+  unlink(path.c_str());
+
+  // Items coming and going among many siblings, as in a large forum.
+  {
+    constexpr int kItems = 4000;
+    Timer timer;
+    std::shared_ptr<Storage> items;
+    Check(Storage::CreateFile(path, kMakeNew, &items), "create items");
+    for (int i = 0; i < kItems; ++i) {
+      std::shared_ptr<Storage> item;
+      Check(items->CreateStorage(std::to_string(i), kMakeNew, &item), "create item");
+      std::unique_ptr<Stream> stream;
+      Check(item->CreateStream("INFO", kMakeNew, &stream), "create item stream");
+      Check(stream->Write(small.data(), 128, &done), "write item");
+    }
+    Report("create 4000 items of one 128-byte stream", timer.Seconds(), 0);
+    Timer destroy_timer;
+    for (int i = 0; i < kItems; i += 2) Check(items->DestroyElement(std::to_string(i)), "destroy item");
+    Report("destroy every other one of them", destroy_timer.Seconds(), 0);
   }
   unlink(path.c_str());
   return 0;

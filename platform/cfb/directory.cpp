@@ -13,6 +13,7 @@ Status Directory::Load(std::vector<DirEntry> entries, uint32_t entries_per_secto
   entries_ = std::move(entries);
   per_sector_ = entries_per_sector;
   dirty_.clear();
+  free_hint_ = 1;
   const uint32_t count = size();
   if (count == 0 || entries_[0].type != format::kEntryRoot) return Status::kCorrupt;
   std::vector<uint8_t> seen(count, 0);
@@ -47,6 +48,7 @@ void Directory::InitEmpty(uint32_t entries_per_sector) {
   entries_[0].name = u"Root Entry";
   entries_[0].color = format::kBlack;
   dirty_.clear();
+  free_hint_ = 1;
   MarkDirty(0);
 }
 
@@ -93,13 +95,14 @@ bool Directory::IsWithin(uint32_t id, uint32_t storage) const {
 }
 
 uint32_t Directory::Allocate(uint8_t type) {
-  uint32_t id = 1;
+  uint32_t id = free_hint_;
   while (id < size() && entries_[id].type != format::kEntryUnused) ++id;
   if (id == size()) entries_.resize(entries_.size() + per_sector_);
   entries_[id] = DirEntry{};
   entries_[id].type = type;
   // A storage has no sectors of its own: its start field is 0.
   if (type == format::kEntryStorage) entries_[id].start = 0;
+  free_hint_ = id + 1;
   MarkDirty(id);
   return id;
 }
@@ -132,25 +135,6 @@ void Directory::Insert(uint32_t storage, uint32_t id) {
   }
   path.push_back(id);
 
-  // The link that holds path[i]: its parent's left or right, or the storage's child.
-  auto slot = [&](std::size_t i) -> uint32_t& {
-    if (i == 0) return entries_[storage].child;
-    DirEntry& up = entries_[path[i - 1]];
-    return up.left == path[i] ? up.left : up.right;
-  };
-  auto rotate_left = [&](uint32_t node, uint32_t& link) {
-    const uint32_t pivot = entries_[node].right;
-    entries_[node].right = entries_[pivot].left;
-    entries_[pivot].left = node;
-    link = pivot;
-  };
-  auto rotate_right = [&](uint32_t node, uint32_t& link) {
-    const uint32_t pivot = entries_[node].left;
-    entries_[node].left = entries_[pivot].right;
-    entries_[pivot].right = node;
-    link = pivot;
-  };
-
   std::size_t i = path.size() - 1;
   // The root is black, so a red parent always has a grandparent (i >= 2).
   while (i >= 2 && IsRed(path[i - 1])) {
@@ -169,29 +153,24 @@ void Directory::Insert(uint32_t storage, uint32_t id) {
       continue;
     }
     const uint32_t node = path[i];
-    uint32_t& grand_link = slot(i - 2);
+    uint32_t& grand_link = Slot(storage, path, i - 2);
     if (parent_is_left) {
       if (entries_[parent].right == node) {
-        rotate_left(parent, entries_[grand].left);
-        MarkDirty(parent);
+        RotateLeft(parent, entries_[grand].left);
         parent = node;
       }
-      rotate_right(grand, grand_link);
+      RotateRight(grand, grand_link);
     } else {
       if (entries_[parent].left == node) {
-        rotate_right(parent, entries_[grand].right);
-        MarkDirty(parent);
+        RotateRight(parent, entries_[grand].right);
         parent = node;
       }
-      rotate_left(grand, grand_link);
+      RotateLeft(grand, grand_link);
     }
     entries_[parent].color = format::kBlack;
     entries_[grand].color = format::kRed;
     MarkDirty(parent);
     MarkDirty(grand);
-    MarkDirty(node);
-    if (i >= 3) MarkDirty(path[i - 3]);
-    MarkDirty(storage);
     break;
   }
   const uint32_t root = entries_[storage].child;
@@ -201,20 +180,143 @@ void Directory::Insert(uint32_t storage, uint32_t id) {
   }
 }
 
+uint32_t& Directory::Slot(uint32_t storage, const std::vector<uint32_t>& path, std::size_t i) {
+  const uint32_t owner = i == 0 ? storage : path[i - 1];
+  MarkDirty(owner);
+  if (i == 0) return entries_[storage].child;
+  DirEntry& up = entries_[owner];
+  return up.left == path[i] ? up.left : up.right;
+}
+
+void Directory::RotateLeft(uint32_t node, uint32_t& link) {
+  const uint32_t pivot = entries_[node].right;
+  entries_[node].right = entries_[pivot].left;
+  entries_[pivot].left = node;
+  link = pivot;
+  MarkDirty(node);
+  MarkDirty(pivot);
+}
+
+void Directory::RotateRight(uint32_t node, uint32_t& link) {
+  const uint32_t pivot = entries_[node].left;
+  entries_[node].left = entries_[pivot].right;
+  entries_[pivot].right = node;
+  link = pivot;
+  MarkDirty(node);
+  MarkDirty(pivot);
+}
+
 void Directory::Unlink(uint32_t id) {
   const uint32_t storage = entries_[id].parent;
   if (storage == kNoEntry) return;
-  std::vector<uint32_t> ordered = Children(storage);
-  ordered.erase(std::remove(ordered.begin(), ordered.end(), id), ordered.end());
-  Rebuild(storage, ordered);
+  if (entries_[storage].tree_ordered) {
+    Erase(storage, id);
+  } else {
+    std::vector<uint32_t> ordered = Children(storage);
+    ordered.erase(std::remove(ordered.begin(), ordered.end(), id), ordered.end());
+    Rebuild(storage, ordered);
+  }
   DirEntry& entry = entries_[id];
   entry.parent = kNoEntry;
   entry.left = entry.right = kNoEntry;
   MarkDirty(id);
 }
 
+void Directory::Erase(uint32_t storage, uint32_t id) {
+  std::vector<uint32_t> path;
+  for (uint32_t node = entries_[storage].child; node != id;) {
+    path.push_back(node);
+    node = Compare(id, node) < 0 ? entries_[node].left : entries_[node].right;
+  }
+  path.push_back(id);
+  std::size_t at = path.size() - 1;
+  if (entries_[id].left != kNoEntry && entries_[id].right != kNoEntry) {
+    // Trade places (links and colour) with the next entry in order, the
+    // leftmost of the right subtree, so that id has at most one child.
+    for (uint32_t node = entries_[id].right; node != kNoEntry; node = entries_[node].left) path.push_back(node);
+    const std::size_t next_at = path.size() - 1;
+    const uint32_t next = path[next_at];
+    uint32_t& link = Slot(storage, path, at);
+    DirEntry& entry = entries_[id];
+    DirEntry& successor = entries_[next];
+    const uint32_t next_right = successor.right;
+    successor.left = entry.left;
+    if (next_at == at + 1) {
+      successor.right = id;
+    } else {
+      successor.right = entry.right;
+      entries_[path[next_at - 1]].left = id;
+      MarkDirty(path[next_at - 1]);
+    }
+    entry.left = kNoEntry;
+    entry.right = next_right;
+    std::swap(entry.color, successor.color);
+    link = next;
+    MarkDirty(id);
+    MarkDirty(next);
+    path[at] = next;
+    path[next_at] = id;
+    at = next_at;
+  }
+  const uint32_t child = entries_[id].left != kNoEntry ? entries_[id].left : entries_[id].right;
+  const bool was_black = !IsRed(id);
+  bool left_side = at > 0 && entries_[path[at - 1]].left == id;
+  Slot(storage, path, at) = child;
+  path.resize(at);
+  if (!was_black) return;
+
+  // The subtree at node, the left_side child of path.back(), is one black
+  // entry short of its sibling's.
+  auto toward = [&](uint32_t of, bool left) -> uint32_t& { return left ? entries_[of].left : entries_[of].right; };
+  auto rotate_down = [&](uint32_t top, bool left, uint32_t& link) {  // top goes down on that side
+    left ? RotateLeft(top, link) : RotateRight(top, link);
+  };
+  uint32_t node = child;
+  while (!path.empty() && !IsRed(node)) {
+    const uint32_t parent = path.back();
+    uint32_t sibling = toward(parent, !left_side);
+    if (IsRed(sibling)) {
+      entries_[sibling].color = format::kBlack;
+      entries_[parent].color = format::kRed;
+      rotate_down(parent, left_side, Slot(storage, path, path.size() - 1));
+      path.back() = sibling;
+      path.push_back(parent);
+      sibling = toward(parent, !left_side);
+    }
+    uint32_t near = toward(sibling, left_side);
+    uint32_t far = toward(sibling, !left_side);
+    if (!IsRed(near) && !IsRed(far)) {
+      entries_[sibling].color = format::kRed;
+      MarkDirty(sibling);
+      node = parent;
+      path.pop_back();
+      left_side = !path.empty() && entries_[path.back()].left == node;
+      continue;
+    }
+    if (!IsRed(far)) {
+      entries_[near].color = format::kBlack;
+      entries_[sibling].color = format::kRed;
+      rotate_down(sibling, !left_side, toward(parent, !left_side));
+      MarkDirty(parent);
+      far = sibling;
+      sibling = near;
+    }
+    entries_[sibling].color = entries_[parent].color;
+    entries_[parent].color = format::kBlack;
+    entries_[far].color = format::kBlack;
+    MarkDirty(far);
+    rotate_down(parent, left_side, Slot(storage, path, path.size() - 1));
+    return;
+  }
+  if (node != kNoEntry) {
+    entries_[node].color = format::kBlack;
+    MarkDirty(node);
+  }
+}
+
 void Directory::Release(uint32_t id) {
   entries_[id] = DirEntry{};
+  free_hint_ = std::min(free_hint_, id);
   MarkDirty(id);
 }
 

@@ -76,6 +76,16 @@ class Directory {
   void MarkDirty(uint32_t id) { dirty_.insert(id / per_sector_); }
 
  private:
+  // Takes id out of the valid red-black tree of storage, rebalancing it
+  // along the path to id.
+  void Erase(uint32_t storage, uint32_t id);
+  // The link that holds path[i] (its parent's left or right, or for i = 0 the
+  // storage's child), where path runs down from the tree's root; its owner
+  // is marked changed, as the caller is about to set the link.
+  uint32_t& Slot(uint32_t storage, const std::vector<uint32_t>& path, std::size_t i);
+  // Rotations at node, held by link, which is set to the node that takes its place.
+  void RotateLeft(uint32_t node, uint32_t& link);
+  void RotateRight(uint32_t node, uint32_t& link);
   void Rebuild(uint32_t storage, const std::vector<uint32_t>& ordered);
   uint32_t BuildBalanced(const std::vector<uint32_t>& ordered, std::size_t lo, std::size_t hi, int depth,
                          int red_depth);
@@ -85,6 +95,7 @@ class Directory {
 
   std::vector<DirEntry> entries_;
   uint32_t per_sector_ = 4;
+  uint32_t free_hint_ = 1;  // no unused entry below this
   std::set<uint32_t> dirty_;
 };
 

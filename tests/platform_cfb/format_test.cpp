@@ -126,6 +126,42 @@ TEST(FormatTest, DirectoryEntriesHoldOnlyTheFieldsOfTheirType) {
   EXPECT_EQ(storages, 2);
 }
 
+// Items come and go among many siblings: each change reworks a path of the
+// sibling tree, not the whole tree.
+TEST(FormatTest, DestroyingOneOfManySiblingsRewritesFewEntries) {
+  qvtest::TempDir dir;
+  const std::string path = dir.File("siblings.cfb");
+  constexpr int kSiblings = 400;
+  {
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(Storage::CreateFile(path, kMakeNew, &root), Status::kOk);
+    for (int i = 1; i <= kSiblings; ++i) PutStream(*root, std::to_string(i), "x");
+  }
+  std::set<std::string> left;
+  for (int i = 1; i <= kSiblings; ++i) left.insert(std::to_string(i));
+  std::mt19937 random(5);
+  for (int round = 0; round < 40; ++round) {
+    const std::string before = qvtest::ReadFile(path);
+    auto victim = left.begin();
+    std::advance(victim, random() % left.size());
+    {
+      std::shared_ptr<Storage> root;
+      ASSERT_EQ(Storage::OpenFile(path, kOpenWrite, &root), Status::kOk);
+      ASSERT_EQ(root->DestroyElement(*victim), Status::kOk);
+    }
+    left.erase(victim);
+    RawFile raw(qvtest::ReadFile(path));
+    ASSERT_EQ(CheckTrees(raw.Entries()), "") << "round " << round;
+    int changed = 0;
+    for (const RawEntry& e : raw.Entries()) {
+      changed += e.offset + kEntrySize > before.size() ||
+                 raw.bytes().compare(e.offset, kEntrySize, before, e.offset, kEntrySize) != 0;
+    }
+    EXPECT_LE(changed, 40) << "round " << round;
+  }
+  EXPECT_EQ(OlefileListing(path).size(), left.size());
+}
+
 TEST(FormatTest, LargeFilesListTheirFatSectorsInDifatSectors) {
   qvtest::TempDir dir;
   const std::string path = dir.File("large.cfb");
