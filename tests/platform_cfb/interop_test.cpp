@@ -68,7 +68,10 @@ TEST(InteropTest, GsfListsAndCatsWhatTheLayerWrote) {
   EXPECT_EQ(streams, 2 + 26 * 2 + 7 + 10);
   EXPECT_NE(listing.find("4097 Sizes"), std::string::npos);
   for (const auto& [name, bytes] : std::map<std::string, std::string>{
-           {"s4095", Pattern(4095, 4095)}, {"s4097", Pattern(4097, 4097)}, {"ten megabytes", Pattern(9, 10485760)}}) {
+           {"s4095", Pattern(4095, 4095)},
+           {"s4096", Pattern(4096, 4096)},
+           {"s4097", Pattern(4097, 4097)},
+           {"ten megabytes", Pattern(9, 10485760)}}) {
     // gsf names elements in UTF-8.
     const std::string element = "Sizes \xC3\xA9t\xC3\xA9/" + name;
     const std::string out = qvtest::RunCommand("gsf cat " + Quote(path) + " " + Quote(element), &code);
