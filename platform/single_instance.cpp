@@ -167,8 +167,10 @@ bool SingleInstanceEvent::Signal(const std::string& name, int timeout_ms) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      // The owner may already have taken and dropped the connection: never
+      // SIGPIPE. The connection is the signal; the byte is a courtesy.
       const char signal_byte = 'S';
-      (void)!write(fd, &signal_byte, 1);
+      (void)!send(fd, &signal_byte, 1, MSG_NOSIGNAL);
       ::close(fd);
       return true;
     }

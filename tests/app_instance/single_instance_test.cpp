@@ -3,6 +3,8 @@
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 
@@ -63,6 +67,40 @@ TEST_F(SingleInstanceTest, FirstCreatesLaterFindItAndOwnerSeesEachSignalOnce) {
   struct stat info;
   ASSERT_EQ(stat(Folder().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// An owner may take and drop the connection before the signalling side has
+// written anything: the signaller must not be killed by SIGPIPE (a second
+// start would end by a signal instead of exiting 0). The race is narrow, so
+// many signals are sent at an owner that accepts as fast as it can; SIGPIPE
+// is blocked in this thread and looked for as a pending signal.
+TEST_F(SingleInstanceTest, SignalRaisesNoSigpipeWhenTheOwnerHangsUpAtOnce) {
+  SingleInstanceEvent owner;
+  ASSERT_EQ(owner.Create("pipe_Quorvane"), Outcome::kCreated);
+  std::atomic<bool> done{false};
+  std::thread waiter([&] {
+    while (!done) owner.Wait(0);
+  });
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t old_mask;
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  int raised = 0;
+  for (int i = 0; i < 20000 && raised == 0; ++i) {
+    EXPECT_TRUE(SingleInstanceEvent::Signal("pipe_Quorvane"));
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) {
+      ++raised;
+      int taken = 0;
+      sigwait(&pipe_signal, &taken);
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  done = true;
+  waiter.join();
+  EXPECT_EQ(raised, 0);
 }
 
 TEST_F(SingleInstanceTest, CloseGivesTheNameUpAndSignalsThenFail) {
