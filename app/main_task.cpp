@@ -91,18 +91,24 @@ void TMainTask::Interrupt() {
 void TMainTask::PostStatus(const char* text) {
   if (Terminated()) return;
   status_text_ = text;
-  Synchronize([this] { target_->ShowStatusText(status_text_); });
+  ShowUnlessStopped([this] { target_->ShowStatusText(status_text_); });
 }
 
 void TMainTask::PostHistory(const char* text) {
   if (Terminated()) return;
   history_text_ = text;
-  Synchronize([this] { target_->AddHistoryLine(history_text_); });
+  ShowUnlessStopped([this] { target_->AddHistoryLine(history_text_); });
 }
 
 void TMainTask::PostProgress(int32_t done, int32_t total) {
   if (Terminated()) return;
   progress_done_ = done;
   progress_total_ = total;
-  Synchronize([this] { target_->ShowProgress(progress_done_, progress_total_); });
+  ShowUnlessStopped([this] { target_->ShowProgress(progress_done_, progress_total_); });
+}
+
+void TMainTask::ShowUnlessStopped(const std::function<void()>& show) {
+  Synchronize([this, &show] {
+    if (!Terminated()) show();
+  });
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -66,6 +67,10 @@ class TMainTask : public SyncThread {
  private:
   // Runs one engine task by name; its Run result (low 8 bits) as a flag.
   bool RunTask(const char* name);
+  // Runs `show` on the window thread and waits for it, unless the run is
+  // stopped by the time it gets there: a Stop handled while the report
+  // waited for the window thread drops it too, so nothing shows after Stop.
+  void ShowUnlessStopped(const std::function<void()>& show);
 
   AgentReportTarget* target_;
   TSetup* setup_;

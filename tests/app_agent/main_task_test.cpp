@@ -162,6 +162,28 @@ TEST_F(MainTaskTest, StopDuringATaskInterruptsItOnceAndEndsTheRun) {
   EXPECT_EQ(target_.seen, std::vector<std::string>{"history before stop"});
 }
 
+// A Stop handled by the window thread while a report already waits for it:
+// the report was handed over before the stop, but is shown after it, so it
+// must be dropped there too.
+TEST_F(MainTaskTest, ReportWaitingWhenStopIsPressedIsNotShown) {
+  ScriptedEngine& engine = ScriptedEngine::Get();
+  engine.Script("MAIL RETRIEVAL", [this](ScriptedTask&) {
+    ScriptedEngine::Get().History("before stop");
+    // The click is queued on the window thread before the next report.
+    QMetaObject::invokeMethod(&window_, [this] { run_->Interrupt(); }, Qt::QueuedConnection);
+    ScriptedEngine::Get().History("queued behind the stop");
+    ScriptedEngine::Get().Status("queued behind the stop");
+    ScriptedEngine::Get().Progress(1, 2);
+    return 0;
+  });
+  for (const char* name : kTaskNames) {
+    if (std::string(name) != "MAIL RETRIEVAL") engine.ScriptReporting(name, 1);
+  }
+  Begin();
+  Collect();
+  EXPECT_EQ(target_.seen, std::vector<std::string>{"history before stop"});
+}
+
 TEST_F(MainTaskTest, StopBetweenTasksInterruptsNothingAndMakesNoFurtherTask) {
   ScriptedEngine& engine = ScriptedEngine::Get();
   for (const char* name : kTaskNames) engine.ScriptReporting(name, 1);
