@@ -16,7 +16,9 @@ class SyncThread : public QThread {
   // notification run on its thread. It must outlive the thread's run.
   explicit SyncThread(QObject* window);
   // Waits for the body to end (the thread must have been told to end first:
-  // deleting a thread that still works blocks until it is done).
+  // deleting a thread that still works blocks until it is done). A derived
+  // class whose body uses its own members waits in its own destructor too:
+  // they are gone before this one runs.
   ~SyncThread() override;
 
   // Set before Start, on the creating thread. The end notification is posted

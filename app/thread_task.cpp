@@ -7,6 +7,8 @@ TThreadTask::TThreadTask(QObject* window, std::function<void()> callback, TSetup
     : SyncThread(window), callback_(std::move(callback)), setup_(setup), state_(state),
       engine_(engine) {}
 
+TThreadTask::~TThreadTask() { wait(); }
+
 void TThreadTask::Execute() {
   engine_.initialize(setup_, state_);
   callback_();

@@ -18,6 +18,8 @@ class TThreadTask : public SyncThread {
   // thread's object the end notification runs on. The stores are not owned.
   TThreadTask(QObject* window, std::function<void()> callback, TSetup* setup,
               TPersistentState* state, const AgentEngine& engine = LinkedEngine());
+  // Waits for a working body before the function and the engine table go.
+  ~TThreadTask() override;
 
  protected:
   void Execute() override;

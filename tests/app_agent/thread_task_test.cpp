@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,42 @@ TEST(ThreadTaskTest, RunsItsFunctionInsideTheEngineBracketAndFreesItself) {
   EXPECT_EQ(ScriptedEngine::Get().Log(),
             (std::vector<std::string>{"initialize", "callback", "uninitialize"}))
       << "no report callbacks are registered";
+  ScriptedEngine::Get().Reset();
+}
+
+// Deleting a preview thread that still works waits for it before anything of
+// it goes: its function (and what the function holds) lives until it
+// returned.
+TEST(ThreadTaskTest, DeletingAWorkingThreadWaitsBeforeItsFunctionGoes) {
+  apptest::EnsureApplication();
+  ScriptedEngine::Get().Reset();
+  QObject window;
+  static std::atomic<bool> function_running{false};
+  static std::atomic<bool> function_gone_while_running{false};
+  std::atomic<bool> deleting{false};
+  // Held only by the function: it goes when the function object goes.
+  struct Probe {
+    ~Probe() {
+      if (function_running) function_gone_while_running = true;
+    }
+  };
+  auto probe = std::make_shared<Probe>();
+  auto* preview = new TThreadTask(
+      &window,
+      [probe, &deleting] {
+        function_running = true;
+        while (!deleting) QThread::msleep(1);
+        QThread::msleep(100);  // still working while the owner deletes it
+        function_running = false;
+      },
+      nullptr, nullptr, ScriptedEngine::Get().Calls());
+  probe.reset();
+  preview->Start(QThread::NormalPriority);
+  ASSERT_TRUE(apptest::PumpUntil([] { return function_running.load(); }));
+  deleting = true;
+  delete preview;
+  EXPECT_FALSE(function_gone_while_running);
+  EXPECT_EQ(ScriptedEngine::Get().Log().back(), "uninitialize");
   ScriptedEngine::Get().Reset();
 }
 
