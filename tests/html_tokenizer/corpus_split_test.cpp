@@ -2,16 +2,22 @@
 // from Debian's python3-doc): the elements do not depend on how a page is cut
 // into pieces.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 
 #include "engine/html/html_document.h"
 #include "tests/html_support/document_dump.h"
 #include "tests/html_support/html_corpus.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 TEST(TokenizerCorpus, EveryPageGivesTheSameElementsHoweverItIsCut) {
+  // A few real pages hold words longer than a token keeps; their reports go
+  // to an error log of this test's own, not the program folder's.
+  qvtest::TempDir program_folder;
+  setenv("QUORVANE_PROGRAM_DIR", program_folder.path().c_str(), 1);
   const std::vector<std::string> pages = htmltest::CorpusPages();
   ASSERT_GT(pages.size(), 100u) << "the corpus comes from Debian's python3-doc: scripts/install-deps.sh installs it";
   size_t bytes = 0, elements = 0;
@@ -31,6 +37,7 @@ TEST(TokenizerCorpus, EveryPageGivesTheSameElementsHoweverItIsCut) {
   RecordProperty("pages", static_cast<int>(pages.size()));
   RecordProperty("elements", static_cast<int>(elements));
   EXPECT_GT(bytes, 1000000u);
+  unsetenv("QUORVANE_PROGRAM_DIR");
 }
 
 }  // namespace
