@@ -78,9 +78,15 @@ int TStorage::Close() {
     const bool named = storage_->Stat(&info) == cfb::Status::kOk;
     // Released first: its own changes stamp it before these times land.
     storage_.reset();
-    const cfb::FileTime created = LocalToStorageTime(creation_time_);
-    const cfb::FileTime accessed = LocalToStorageTime(access_time_);
-    const cfb::FileTime modified = LocalToStorageTime(modification_time_);
+    // A kept time that is still the element's own goes back exactly as the
+    // file holds it: through local time it could move by the hour that the
+    // end of daylight saving time repeats.
+    auto universal = [](const TTime& kept, cfb::FileTime own) {
+      return StorageTimeToLocal(own).Ticks() == kept.Ticks() ? own : LocalToStorageTime(kept);
+    };
+    const cfb::FileTime created = universal(creation_time_, info.created);
+    const cfb::FileTime accessed = universal(access_time_, info.accessed);
+    const cfb::FileTime modified = universal(modification_time_, info.modified);
     // A time still 0 was never known (a temporary storage's are not read):
     // that time is left as it is.
     const cfb::FileTime* c = created != 0 ? &created : nullptr;

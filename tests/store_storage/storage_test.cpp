@@ -185,6 +185,37 @@ TEST_F(TStorageTest, ReleasingAChangedStorageStampsItButSetTimesWin) {
   EXPECT_EQ(modified.Ticks(), old.Ticks());
 }
 
+TEST_F(TStorageTest, TimesNotGivenToSetTimesAreWrittenBackUnchanged) {
+  ZoneScope zone(kCentralEurope);
+  // 00:30 universal is 02:30 local in summer time, the first of the two
+  // 02:30s of that night: local 02:30 alone names the later one.
+  const platform::FileTime created = TTime(2026, 10, 25, 0, 30, 0).Ticks();
+  namespace cfb = platform::cfb;
+  {
+    std::shared_ptr<cfb::Storage> root;
+    ASSERT_EQ(cfb::Storage::CreateFile(File(), cfb::kReadWrite | cfb::kShareExclusive | cfb::kCreate, &root),
+              cfb::Status::kOk);
+    std::shared_ptr<cfb::Storage> item;
+    ASSERT_EQ(root->CreateStorage("1", cfb::kReadWrite | cfb::kShareExclusive | cfb::kCreate, &item),
+              cfb::Status::kOk);
+    item.reset();
+    ASSERT_EQ(root->SetElementTimes("1", &created, nullptr, &created), cfb::Status::kOk);
+  }
+  const TTime modified(2026, 12, 1, 8, 0, 0);
+  {
+    TStorage object(File().c_str(), 2, 0, 0x10);
+    TStorage item(object.Interface(), "1", 2, 0, 0x10);
+    item.SetTimes(nullptr, nullptr, &modified);
+  }
+  std::shared_ptr<cfb::Storage> root;
+  ASSERT_EQ(cfb::Storage::OpenFile(File(), cfb::kRead | cfb::kShareExclusive, &root), cfb::Status::kOk);
+  std::vector<cfb::ElementInfo> elements;
+  root->List(&elements);
+  ASSERT_EQ(elements.size(), 1u);
+  EXPECT_EQ(elements[0].created, created);
+  EXPECT_EQ(elements[0].modified, modified.Ticks() - kHour);
+}
+
 TEST_F(TStorageTest, TimesSetOnAFileGoToTheFileItself) {
   ZoneScope zone(kCentralEurope);
   const TTime when(2020, 6, 1, 12, 0, 0);  // 10:00 universal
