@@ -238,12 +238,7 @@ void TProgramStatusDialog::SetupMenuItemClick() {
   if (program_.control_center != nullptr) program_.control_center->exec();
 }
 
-void TProgramStatusDialog::Status1Click() {
-  if (!isVisible()) show();
-  if (isMinimized()) showNormal();
-  raise();
-  activateWindow();
-}
+void TProgramStatusDialog::Status1Click() { ShowInFront(); }
 
 void TProgramStatusDialog::HistoryListClick() {
   QListWidgetItem* selected = history_list_->currentItem();

@@ -96,7 +96,7 @@ class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
   void SetRunControls(bool running);
   // What the conditions of a run read now.
   RunConditionInputs ReadRunConditions();
-  // The window as it comes to the front for a second start of the program.
+  // True while the control center exists and is shown.
   bool ControlCenterVisible() const;
 
   ProgramContext& program_;

@@ -56,15 +56,19 @@ bool TTrayIconForm::TrayIconShown() const {
 
 void TTrayIconForm::TrayIconClick(uint8_t button, QPoint at) {
   if (button == 0) {
-    if (!isVisible()) show();
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
+    ShowInFront();
   } else if (button == 1 && popup_menu_ != nullptr) {
     raise();
     activateWindow();
     popup_menu_->popup(at);
   }
+}
+
+void TTrayIconForm::ShowInFront() {
+  if (!isVisible()) show();
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 void TTrayIconForm::closeEvent(QCloseEvent* event) {

@@ -60,6 +60,8 @@ class TTrayIconForm : public QWidget {
   QSystemTrayIcon* TrayIcon() const { return tray_; }
 
  protected:
+  // Shows the form (restored when minimized) and brings it to the front.
+  void ShowInFront();
   // The icon goes when the form closes.
   void closeEvent(QCloseEvent* event) override;
 
