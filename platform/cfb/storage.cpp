@@ -221,9 +221,10 @@ Status Storage::PrepareOpen(const std::string& name, uint32_t mode, uint8_t type
 
 Status Storage::CreateStorage(const std::string& name, uint32_t mode, std::shared_ptr<Storage>* out) {
   uint32_t id = 0;
-  const Status status = PrepareCreate(name, mode, format::kEntryStorage, &id);
+  // Written out before the object exists: a create that fails leaves nothing open.
+  const Status status = Done(PrepareCreate(name, mode, format::kEntryStorage, &id));
   if (status == Status::kOk) out->reset(new Storage(file_, shared_from_this(), id, true));
-  return Done(status);
+  return status;
 }
 
 Status Storage::OpenStorage(const std::string& name, uint32_t mode, std::shared_ptr<Storage>* out) {
@@ -236,9 +237,9 @@ Status Storage::OpenStorage(const std::string& name, uint32_t mode, std::shared_
 
 Status Storage::CreateStream(const std::string& name, uint32_t mode, std::unique_ptr<Stream>* out) {
   uint32_t id = 0;
-  const Status status = PrepareCreate(name, mode, format::kEntryStream, &id);
+  const Status status = Done(PrepareCreate(name, mode, format::kEntryStream, &id));
   if (status == Status::kOk) out->reset(new Stream(file_, shared_from_this(), id, true));
-  return Done(status);
+  return status;
 }
 
 Status Storage::OpenStream(const std::string& name, uint32_t mode, std::unique_ptr<Stream>* out) {

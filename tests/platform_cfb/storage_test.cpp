@@ -367,6 +367,40 @@ TEST_F(StorageTest, AWriteThatTheDiskRefusesFailsAndLeavesTheFileReadable) {
   EXPECT_TRUE(GetStream(*root, "small") == Pattern(23, 3000));
 }
 
+TEST_F(StorageTest, ACreateThatTheDiskRefusesGivesNoObjectAndLeavesTheNameFree) {
+  {
+    auto root = Create();
+    // With the root entry these fill the first directory sector.
+    for (const char* name : {"a", "b", "c"}) PutStream(*root, name, "x");
+  }
+  const uint64_t size = qvtest::ReadFile(dir_.File("file.cfb")).size();
+  auto root = Open();
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit limit = saved;
+  limit.rlim_cur = size;  // no room for another directory sector
+  auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::unique_ptr<Stream> stream;
+  const Status stream_status = root->CreateStream("new stream", kMakeNew, &stream);
+  std::shared_ptr<Storage> storage;
+  const Status storage_status = root->CreateStorage("new storage", kMakeNew, &storage);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(stream_status, Status::kTooLarge);
+  EXPECT_EQ(stream, nullptr);
+  EXPECT_EQ(storage_status, Status::kTooLarge);
+  EXPECT_EQ(storage, nullptr);
+  // Nothing holds the names: with room again they are made as usual.
+  PutStream(*root, "new stream", "y");
+  EXPECT_EQ(root->CreateStorage("new storage", kMakeNew, &storage), Status::kOk);
+  storage.reset();
+  root.reset();
+  root = Open(kOpenRead);
+  EXPECT_EQ(GetStream(*root, "new stream"), "y");
+  EXPECT_EQ(root->OpenStorage("new storage", kOpenRead, &storage), Status::kOk);
+}
+
 TEST_F(StorageTest, TemporaryFileHasNoNameAndVanishesWhenReleased) {
   qvtest::TempDir tmp;
   const char* saved = getenv("TMPDIR");
