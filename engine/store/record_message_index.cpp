@@ -76,23 +76,3 @@ int UpgradeMessageIndex(TStorage& storage, const MessageIndexUpgrade& object) {
                       static_cast<int32_t>(static_cast<uint32_t>(last) - first + 1));
   return 1;
 }
-
-bool ReadItemIndexValues(TStorage& storage, uint32_t item, uint32_t* link_id, std::string* subject) {
-  const std::string name = std::to_string(item);
-  TStorage element;
-  if (!element.Open(storage.Interface(), name.c_str(), 2, 0, 0x10)) return false;
-  TStream info;
-  TStream content;
-  if (!info.Open(element.Interface(), record_layout::kInfo, 2, 0, 0x10) ||
-      !content.Open(element.Interface(), record_layout::kContent, 2, 0, 0x10)) {
-    return false;
-  }
-  char value[record_layout::kInfoRecordSize];
-  FindRecord(info, record_layout::kLinkId, value, sizeof value, record_layout::kInfoRecordSize,
-             RecordMatch::kWholeKey);
-  *link_id = static_cast<uint32_t>(ParseRecordNumber(value));
-  FindRecord(info, record_layout::kSubject, value, sizeof value, record_layout::kInfoRecordSize,
-             RecordMatch::kWholeKey);
-  *subject = value;
-  return true;
-}

@@ -42,8 +42,3 @@ struct MessageIndexUpgrade {
 // that opens (the upper bound read again on each turn), closes it, then sets
 // "Version" to 3 and "Message Count" to last - first + 1; 1.
 int UpgradeMessageIndex(TStorage& storage, const MessageIndexUpgrade& object);
-
-// An item reader for UpgradeMessageIndex straight from the layout: opens the
-// sub-storage named by the index and its "INFO" and "CONTENT" (read-write,
-// as an item is opened) and reads the two values from "INFO".
-bool ReadItemIndexValues(TStorage& storage, uint32_t item, uint32_t* link_id, std::string* subject);

@@ -76,7 +76,6 @@ class CompoundFile {
   Status EnsureDirectorySectors();
   void MarkTable(bool mini, uint32_t unit);
   uint32_t EntriesPerSector() const { return sector_size_ / 4; }
-  uint32_t LastChainSector(const std::vector<uint32_t>& chain) const;
 
   std::unique_ptr<FileAccess> access_;
   std::vector<uint8_t> header_;  // the file's header, unknown fields kept

@@ -79,6 +79,22 @@ void MakeVersion1(TStorage& object, const std::map<std::string, int32_t>& number
   }
 }
 
+// An item as the object class opens it (its INFO and CONTENT, read-write):
+// true with its "LINK ID" and "SUBJECT" when it opens.
+bool ReadItem(TStorage& object, uint32_t index, uint32_t* link_id, std::string* subject) {
+  TStorage item;
+  if (!item.Open(object.Interface(), std::to_string(index).c_str(), 2, 0, 0x10)) return false;
+  TStream info(item.Interface(), "INFO", 2, 0, 0x10);
+  TStream content(item.Interface(), "CONTENT", 2, 0, 0x10);
+  if (!info.IsOpen() || !content.IsOpen()) return false;
+  char value[128];
+  FindRecord(info, "LINK ID", value, sizeof value, 128, RecordMatch::kWholeKey);
+  *link_id = static_cast<uint32_t>(ParseRecordNumber(value));
+  FindRecord(info, "SUBJECT", value, sizeof value, 128, RecordMatch::kWholeKey);
+  *subject = value;
+  return true;
+}
+
 // The object's numbers as the object class would give them: INFO, then the defaults.
 MessageIndexUpgrade Access(TStorage& object, std::map<std::string, int32_t>* written) {
   MessageIndexUpgrade access;
@@ -93,7 +109,7 @@ MessageIndexUpgrade Access(TStorage& object, std::map<std::string, int32_t>* wri
     return 1;
   };
   access.read_item = [&object](uint32_t item, uint32_t* link, std::string* subject) {
-    return ReadItemIndexValues(object, item, link, subject);
+    return ReadItem(object, item, link, subject);
   };
   return access;
 }
