@@ -21,10 +21,16 @@ Object* OpenObject(const char* name, const char* folder, int32_t create) {
   Object* object = new (std::nothrow) Object;
   if (object == nullptr) return nullptr;
   if (!object->Open(name, folder, TForum::kReadWrite, create, TForum::kShareExclusive)) {
-    delete object;
+    object->Destroy(TForum::kCloseFlags);
     return nullptr;
   }
   return object;
+}
+
+// Every close function: null is ignored; otherwise the object is destroyed
+// through its destructor slot, as its own kind, and freed.
+void CloseObject(TForum* object) {
+  if (object != nullptr) object->Destroy(TForum::kCloseFlags);
 }
 
 template <typename Searcher>
@@ -83,7 +89,7 @@ BRONTEL_C TForum* _CreateForum(const char* name, const char* folder) {
   return OpenObject<TForum>(name, folder, TForum::kCreate);
 }
 
-BRONTEL_C void _CloseForum(TForum* forum) { delete forum; }
+BRONTEL_C void _CloseForum(TForum* forum) { CloseObject(forum); }
 
 BRONTEL_C TForumSearcher* _StartForumSearch(const char* folder) { return StartSearch<TForumSearcher>(folder); }
 
@@ -111,7 +117,7 @@ BRONTEL_C TContributor* _CreateContributor(const char* name, const char* folder)
   return OpenObject<TContributor>(name, folder, TForum::kCreate);
 }
 
-BRONTEL_C void _CloseContributor(TContributor* contributor) { delete contributor; }
+BRONTEL_C void _CloseContributor(TContributor* contributor) { CloseObject(contributor); }
 
 BRONTEL_C TContributorSearcher* _StartContributorSearch(const char* folder) {
   return StartSearch<TContributorSearcher>(folder);
@@ -145,7 +151,7 @@ BRONTEL_C TLinkList* _CreateLinkList(const char* name, const char* folder) {
   return OpenObject<TLinkList>(name, folder, TForum::kCreate);
 }
 
-BRONTEL_C void _CloseLinkList(TLinkList* list) { delete list; }
+BRONTEL_C void _CloseLinkList(TLinkList* list) { CloseObject(list); }
 
 BRONTEL_C TLinkListSearcher* _StartLinkListSearch(const char* folder) { return StartSearch<TLinkListSearcher>(folder); }
 
@@ -177,7 +183,7 @@ BRONTEL_C TSurveyQuestion* _CreateSurveyQuestion(const char* name, const char* f
   return OpenObject<TSurveyQuestion>(name, folder, TForum::kCreate);
 }
 
-BRONTEL_C void _CloseSurveyQuestion(TSurveyQuestion* question) { delete question; }
+BRONTEL_C void _CloseSurveyQuestion(TSurveyQuestion* question) { CloseObject(question); }
 
 BRONTEL_C TSurveyQuestionSearcher* _StartSurveyQuestionSearch(const char* folder) {
   return StartSearch<TSurveyQuestionSearcher>(folder);

@@ -2,6 +2,7 @@
 #include <brontel/mail.h>
 
 #include "engine/store/content_item_name.h"
+#include "engine/store/content_object_destroy.h"
 #include "engine/store/record_layout.h"
 #include "platform/text_case.h"
 
@@ -17,6 +18,8 @@ constexpr char kReplacedName[] = "Replaced item";
 constexpr int32_t kSubjectBufferSize = 256;
 
 }  // namespace
+
+void TContributor::Destroy(int32_t flags) { DestroyContentObject(this, flags); }
 
 const char* TContributor::Extension() { return layout::kContributorExtension; }
 

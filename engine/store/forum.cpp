@@ -1,16 +1,19 @@
 #include <brontel/forum.h>
 
 #include "engine/store/content_file_path.h"
+#include "engine/store/content_object_destroy.h"
 #include "engine/store/record_layout.h"
 #include "engine/store/record_message_index.h"
 
 namespace layout = record_layout;
 
-TForum::TForum() = default;
+TForum::TForum() noexcept = default;
 
 TForum::~TForum() {
   if (IsOpen()) Close();
 }
+
+void TForum::Destroy(int32_t flags) { DestroyContentObject(this, flags); }
 
 const char* TForum::Extension() { return layout::kForumExtension; }
 

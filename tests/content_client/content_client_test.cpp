@@ -16,8 +16,7 @@
 namespace {
 
 // The slot table of every content object (forum, contributor, resource
-// list, survey question). The destructor takes two slots in this ABI (16
-// destroys, 17 destroys and frees), so the slots after it move up by one.
+// list, survey question).
 enum ObjectSlot {
   kObjectGetString = 0,       // const char* (key)
   kObjectGetInteger = 1,      // int32 (key)
@@ -31,10 +30,16 @@ enum ObjectSlot {
   kRemoveMessage = 10,        // int32 (uint32 index)
   kObjectGetTime = 11,        // file time (key), by value
   kObjectSetTime = 12,        // int32 (key, const file time&)
-  kObjectDefaultString = 20,  // const char* (key)
-  kObjectDefaultNumber = 21,  // int32 (key)
-  kExtension = 22,            // const char* ()
+  kDestructor = 16,           // void (int32 flags): bit 0 frees as well
+  kObjectCacheString = 17,    // int32 (key, value): cache only, entry index
+  kObjectCacheNumber = 18,    // int32 (key, int32): cache only, entry index
+  kObjectDefaultString = 19,  // const char* (key)
+  kObjectDefaultNumber = 20,  // int32 (key)
+  kExtension = 21,            // const char* ()
 };
+
+// The flags the close functions pass to the destructor slot.
+constexpr int32_t kDestroyAndFree = 3;
 
 // The slot table of every item.
 enum ItemSlot {
@@ -124,6 +129,62 @@ using OpenObject = void* (*)(const char*, const char*);
 using CloseHandle = void (*)(void*);
 using OpenItem = void* (*)(uint32_t, void*);
 using InsertItem = uint32_t (*)(void*, void*);
+
+// Slots 16 to 21 on every kind: the cache-only setters, the defaults, the
+// extension, and the destructor slot, which closes the file (it opens again)
+// and frees the object (the sanitizer build reports a leak otherwise).
+TEST_F(ContentClientTest, DestructorAndCacheSlotsOnEveryKind) {
+  struct Kind {
+    const char* create;
+    const char* open;
+    const char* close;
+    const char* extension;
+  };
+  const Kind kinds[] = {
+      {"_CreateForum", "_OpenForum", "_CloseForum", ".ztd"},
+      {"_CreateContributor", "_OpenContributor", "_CloseContributor", ".zte"},
+      {"_CreateLinkList", "_OpenLinkList", "_CloseLinkList", ".ztf"},
+      {"_CreateSurveyQuestion", "_OpenSurveyQuestion", "_CloseSurveyQuestion", ".ztg"},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.extension);
+    auto create = Bind<OpenObject>(kind.create);
+    auto open = Bind<OpenObject>(kind.open);
+    auto close = Bind<CloseHandle>(kind.close);
+
+    Handle object(create("Slots", Folder().c_str()));
+    ASSERT_NE(object.get(), nullptr);
+    EXPECT_STREQ(CallSlot<const char* (*)(void*)>(object.get(), kExtension), kind.extension);
+    EXPECT_STREQ(object.String(kObjectDefaultString, "HTML Filename"), "index.htm");
+    EXPECT_EQ(object.Number(kObjectDefaultNumber, "Max Message Count"), 16);
+    EXPECT_EQ(object.Number(kObjectDefaultNumber, "First Message Index"), 1);
+    EXPECT_EQ(object.Number(kObjectDefaultNumber, "Version"), 1) << "the default, not the stored 3";
+    EXPECT_EQ(object.Number(kObjectDefaultNumber, "Unknown"), 0);
+    EXPECT_STREQ(object.String(kObjectDefaultString, "Unknown"), "");
+
+    const int32_t entry = object.SetString(kObjectCacheString, "Cached Only", "in memory");
+    EXPECT_GE(entry, 0);
+    EXPECT_EQ(object.SetString(kObjectCacheString, "CACHED ONLY", "replaced"), entry) << "same entry, any case";
+    EXPECT_STREQ(object.String(kObjectGetString, "cached only"), "replaced");
+    EXPECT_GE(object.SetString(kObjectCacheString, "Data Directory", "site/pages"), 0);
+    EXPECT_STREQ(object.String(kObjectGetString, "Data Directory"), "site/pages/");
+    EXPECT_GE(object.SetNumber(kObjectCacheNumber, "Max Message Count", 5), 0);
+    EXPECT_EQ(object.Number(kObjectGetNumber, "Max Message Count"), 5);
+    EXPECT_EQ(object.Number(kObjectDefaultNumber, "Max Message Count"), 16);
+    EXPECT_EQ(object.SetString(kObjectSetString, "HTML Filename Prefix", "p_"), 1);
+    EXPECT_STREQ(object.String(kObjectDefaultString, "HTML Filename"), "p_index.htm");
+
+    CallSlot<void (*)(void*, int32_t)>(object.get(), kDestructor, kDestroyAndFree);
+
+    Handle reopened(open("Slots", Folder().c_str()));
+    ASSERT_NE(reopened.get(), nullptr) << "the destructor slot closed the file";
+    EXPECT_STREQ(reopened.String(kObjectGetString, "Cached Only"), "") << "the cache slots wrote nothing";
+    EXPECT_STREQ(reopened.String(kObjectGetString, "Data Directory"), "");
+    EXPECT_EQ(reopened.Number(kObjectGetNumber, "Max Message Count"), 16);
+    EXPECT_STREQ(reopened.String(kObjectGetString, "HTML Filename"), "p_index.htm");
+    close(reopened.get());
+  }
+}
 
 TEST_F(ContentClientTest, ForumMessagesAndMailingListBySlotsAndExportsOnly) {
   auto create_forum = Bind<OpenObject>("_CreateForum");

@@ -5,8 +5,9 @@
 // subject (ignoring case) instead of adding a second one; TLinkList and
 // TSurveyQuestion are contributors that differ only in their extension.
 // None adds fields, and every slot but InsertMessage (9), the destructor
-// and Extension is TForum's, so callers reach every kind through the one
-// slot layout of <brontel/forum.h>.
+// slot Destroy (16) and Extension (21) is TForum's, so callers reach every
+// kind through the one slot layout of <brontel/forum.h>. Each overrides
+// Destroy so that an object is destroyed, and freed, as its own kind.
 #pragma once
 
 #include <brontel/export.h>
@@ -16,8 +17,7 @@
 
 class BRONTEL_API TContributor : public TForum {
  public:
-  TContributor() = default;
-  ~TContributor() override = default;
+  TContributor() noexcept = default;
 
   // Slot 9: when an item carries source's "SUBJECT" (FindMessage), that item
   // is replaced at its index by a copy of source: the old item is kept until
@@ -28,7 +28,9 @@ class BRONTEL_API TContributor : public TForum {
   // touched; the counters do not change. Otherwise the item is added as
   // TForum::InsertMessage adds one. Returns the item's index, 0 on failure.
   uint32_t InsertMessage(TMail& source) override;
-  // Slot 22: ".zte".
+  // Slot 16: as TForum::Destroy, for a contributor.
+  void Destroy(int32_t flags) override;
+  // Slot 21: ".zte".
   const char* Extension() override;
 
   // The index of the first item whose index record carries subject (equal
@@ -42,20 +44,22 @@ class BRONTEL_API TContributor : public TForum {
 };
 
 // Items are links: "Subject", "Address", "Size".
-class BRONTEL_API TLinkList : public TContributor {
+class BRONTEL_API TLinkList final : public TContributor {
  public:
-  TLinkList() = default;
-  ~TLinkList() override = default;
-  // Slot 22: ".ztf".
+  TLinkList() noexcept = default;
+  // Slot 16: as TForum::Destroy, for a resource list.
+  void Destroy(int32_t flags) override;
+  // Slot 21: ".ztf".
   const char* Extension() override;
 };
 
 // Items are answers: "Subject", "Vote Count", "Color"; the object keeps
 // "Total Vote Count", "Next Hue" and the list "Voter E-mail".
-class BRONTEL_API TSurveyQuestion : public TContributor {
+class BRONTEL_API TSurveyQuestion final : public TContributor {
  public:
-  TSurveyQuestion() = default;
-  ~TSurveyQuestion() override = default;
-  // Slot 22: ".ztg".
+  TSurveyQuestion() noexcept = default;
+  // Slot 16: as TForum::Destroy, for a survey question.
+  void Destroy(int32_t flags) override;
+  // Slot 21: ".ztg".
   const char* Extension() override;
 };

@@ -29,11 +29,13 @@
 // one thread at a time.
 //
 // Callers outside the engine reach the virtual operations by position, so
-// their order is part of the library's interface. Slots 0 to 15 come first;
-// the destructor follows and in this ABI takes two slots, 16 (destroys) and
-// 17 (destroys and frees: the close functions' way), so SetString to
-// Extension sit in slots 18 to 22. Every object is made by an exported
-// function and given back to its close function.
+// their order is part of the library's interface: slot 0 first, the
+// destructor slot Destroy at 16, Extension last at 21. The C++ destructor is
+// not virtual (a virtual one would take two slots and move 17 to 21):
+// Destroy is the one way to end an object whose kind the caller does not
+// know, and a delete expression does not compile for any kind. Objects of
+// the exported functions are given back to their close function, which
+// calls Destroy(3); a local object is destroyed by its scope as usual.
 #pragma once
 
 #include <brontel/export.h>
@@ -54,8 +56,17 @@ class BRONTEL_API TForum {
   static constexpr int32_t kShareExclusive = 0x10;
   static constexpr int32_t kDeleteOnRelease = 0x4000000;
 
-  // Closed.
-  TForum();
+  // Destroy's flags: bit 0 set gives the object's memory back as well.
+  static constexpr int32_t kFreeMemory = 0x1;
+  // What the exported close functions pass.
+  static constexpr int32_t kCloseFlags = 0x3;
+
+  // Closed. Never throws.
+  TForum() noexcept;
+  // Closes the object when it is open. Not virtual: see Destroy.
+  ~TForum();
+  // Only Destroy gives an object's memory back (it knows the kind).
+  static void operator delete(void*) = delete;
   TForum(const TForum&) = delete;
   TForum& operator=(const TForum&) = delete;
 
@@ -103,23 +114,28 @@ class BRONTEL_API TForum {
   virtual int32_t InsertSubForum(const char* name, TForum& source);
   // Slot 15: destroys the nested object name and its "SUBFORUM LIST" record.
   virtual int32_t RemoveSubForum(const char* name);
-  // Slots 16 and 17: closes the object when it is open.
-  virtual ~TForum();
-  // Slot 18: cache only: replaces or adds the text of key, after the
+  // Slot 16, the destructor slot: runs the destructor of the object's own
+  // kind (closing the object when it is open) and, when flags has bit 0 set
+  // (kFreeMemory), frees the object's memory, which must then come from a
+  // new expression; other bits are ignored. With bit 0 clear the memory
+  // stays the caller's (an object built with placement new). Never call it
+  // on a local object. Every class derived from TForum overrides it.
+  virtual void Destroy(int32_t flags);
+  // Slot 17: cache only: replaces or adds the text of key, after the
   // directory rule (a value that would pass 259 characters with its
   // separator is refused). The entry's index, or -1.
   virtual int32_t SetString(const char* key, const char* value);
-  // Slot 19: cache only, for numbers; the entry's index, or -1.
+  // Slot 18: cache only, for numbers; the entry's index, or -1.
   virtual int32_t SetNumber(const char* key, int32_t value);
-  // Slot 20: "HTML Filename": String("HTML Filename Prefix") + "index.htm",
+  // Slot 19: "HTML Filename": String("HTML Filename Prefix") + "index.htm",
   // in one buffer per calling thread shared by all objects, valid until that
   // thread's next call; any other key: "".
   virtual const char* DefaultString(const char* key);
-  // Slot 21: "Max Message Count" 16, "First Message Index" 1, "Version" 1,
+  // Slot 20: "Max Message Count" 16, "First Message Index" 1, "Version" 1,
   // "Creation time" and "Last Modify Time" the storage's times as read at
   // open (as seconds); any other key 0.
   virtual int32_t DefaultNumber(const char* key);
-  // Slot 22: the file extension of the kind, ".ztd" for a forum.
+  // Slot 21: the file extension of the kind, ".ztd" for a forum.
   virtual const char* Extension();
 
   // Opens (create 0) or creates (create 0x1000, replacing a file of that
