@@ -4,6 +4,7 @@
 #include "engine/store/content_object_destroy.h"
 #include "engine/store/record_layout.h"
 #include "engine/store/record_message_index.h"
+#include "engine/store/value_cache.h"
 
 namespace layout = record_layout;
 
@@ -49,8 +50,7 @@ int32_t TForum::OpenTemporary(int32_t mode) {
 }
 
 int32_t TForum::Close() {
-  text_cache_.Clear();
-  number_cache_.Clear();
+  caches_.reset();
   info_.Close();
   list_.Close();
   index_.Close();

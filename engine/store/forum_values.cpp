@@ -15,22 +15,22 @@ namespace {
 constexpr size_t kDirectoryValueSize = 260;
 }  // namespace
 
-const char* TForum::String(const char* key) { return content_values::GetString(*this, text_cache_, key); }
+const char* TForum::String(const char* key) { return content_values::GetString(*this, caches_, key); }
 
 int32_t TForum::Integer(const char* key) { return Number(key); }
 
-int32_t TForum::Number(const char* key) { return content_values::GetNumber(*this, number_cache_, key); }
+int32_t TForum::Number(const char* key) { return content_values::GetNumber(*this, caches_, key); }
 
 double TForum::DateTime(const char* key) { return TimeToOleDate(Number(key)); }
 
 int32_t TForum::String(const char* key, const char* value) {
-  return content_values::SetString(*this, text_cache_, key, value);
+  return content_values::SetString(*this, caches_, key, value);
 }
 
 int32_t TForum::Integer(const char* key, int32_t value) { return Number(key, value); }
 
 int32_t TForum::Number(const char* key, int32_t value) {
-  return content_values::SetNumber(*this, number_cache_, key, value);
+  return content_values::SetNumber(*this, caches_, key, value);
 }
 
 int32_t TForum::DateTime(const char* key, double date) { return Number(key, OleDateToTime(date)); }
@@ -40,16 +40,21 @@ TTime TForum::Time(const char* key) { return TimeToFileTime(Number(key)); }
 int32_t TForum::Time(const char* key, const TTime& time) { return Number(key, FileTimeToTime(time)); }
 
 int32_t TForum::SetString(const char* key, const char* value) {
+  TValueCaches* caches = MadeCaches(caches_);
+  if (caches == nullptr) return -1;
   if (HasWordPrefix(key, "directory") && NeedsTrailingSeparator(value)) {
     if (strlen(value) + 2 > kDirectoryValueSize) return -1;
     std::string directory(value);
     directory += PathSeparatorFor(value);
-    return text_cache_.Set(key, directory.c_str());
+    return caches->texts.Set(key, directory.c_str());
   }
-  return text_cache_.Set(key, value);
+  return caches->texts.Set(key, value);
 }
 
-int32_t TForum::SetNumber(const char* key, int32_t value) { return number_cache_.Set(key, value); }
+int32_t TForum::SetNumber(const char* key, int32_t value) {
+  TValueCaches* caches = MadeCaches(caches_);
+  return caches != nullptr ? caches->numbers.Set(key, value) : -1;
+}
 
 const char* TForum::DefaultString(const char* key) {
   if (platform::EqualsNoCase(key, layout::kHtmlFilename)) {

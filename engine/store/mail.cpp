@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "engine/store/record_layout.h"
+#include "engine/store/value_cache.h"
 
 namespace layout = record_layout;
 
@@ -33,8 +34,7 @@ int32_t TMail::OpenTemporary(int32_t mode) {
 }
 
 int32_t TMail::Close() {
-  text_cache_.Clear();
-  number_cache_.Clear();
+  caches_.reset();
   info_.Close();
   content_.Close();
   return storage_.Close();

@@ -9,22 +9,22 @@
 
 namespace layout = record_layout;
 
-const char* TMail::String(const char* key) { return content_values::GetString(*this, text_cache_, key); }
+const char* TMail::String(const char* key) { return content_values::GetString(*this, caches_, key); }
 
 int32_t TMail::Integer(const char* key) { return Number(key); }
 
-int32_t TMail::Number(const char* key) { return content_values::GetNumber(*this, number_cache_, key); }
+int32_t TMail::Number(const char* key) { return content_values::GetNumber(*this, caches_, key); }
 
 double TMail::DateTime(const char* key) { return TimeToOleDate(Number(key)); }
 
 int32_t TMail::String(const char* key, const char* value) {
-  return content_values::SetString(*this, text_cache_, key, value);
+  return content_values::SetString(*this, caches_, key, value);
 }
 
 int32_t TMail::Integer(const char* key, int32_t value) { return Number(key, value); }
 
 int32_t TMail::Number(const char* key, int32_t value) {
-  return content_values::SetNumber(*this, number_cache_, key, value);
+  return content_values::SetNumber(*this, caches_, key, value);
 }
 
 int32_t TMail::DateTime(const char* key, double date) { return Number(key, OleDateToTime(date)); }
@@ -33,9 +33,15 @@ TTime TMail::Time(const char* key) { return TimeToFileTime(Number(key)); }
 
 int32_t TMail::Time(const char* key, const TTime& time) { return Number(key, FileTimeToTime(time)); }
 
-int32_t TMail::SetString(const char* key, const char* value) { return text_cache_.Set(key, value); }
+int32_t TMail::SetString(const char* key, const char* value) {
+  TValueCaches* caches = MadeCaches(caches_);
+  return caches != nullptr ? caches->texts.Set(key, value) : -1;
+}
 
-int32_t TMail::SetNumber(const char* key, int32_t value) { return number_cache_.Set(key, value); }
+int32_t TMail::SetNumber(const char* key, int32_t value) {
+  TValueCaches* caches = MadeCaches(caches_);
+  return caches != nullptr ? caches->numbers.Set(key, value) : -1;
+}
 
 const char* TMail::DefaultString(const char* key) {
   if (platform::EqualsNoCase(key, layout::kFromName)) {

@@ -87,3 +87,8 @@ int32_t TNumberCache::Set(const char* key, int32_t value) {
 }
 
 void TNumberCache::Clear() { entries_.clear(); }
+
+TValueCaches* MadeCaches(std::unique_ptr<TValueCaches>& holder) {
+  if (!holder) holder.reset(new (std::nothrow) TValueCaches);
+  return holder.get();
+}

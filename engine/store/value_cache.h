@@ -60,3 +60,16 @@ class TNumberCache {
   };
   std::vector<Entry> entries_;
 };
+
+// Both caches of one owner. The public headers name only the type: an owner
+// holds its caches as std::unique_ptr<TValueCaches>, empty until a value
+// first enters one (MadeCaches), so making an owner allocates nothing and
+// cannot fail, and emptying the holder drops every entry at once.
+struct TValueCaches {
+  TTextCache texts;
+  TNumberCache numbers;
+};
+
+// The caches in holder, made when it holds none yet; null when memory runs
+// out (holder stays empty).
+TValueCaches* MadeCaches(std::unique_ptr<TValueCaches>& holder);

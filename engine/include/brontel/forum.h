@@ -43,10 +43,10 @@
 #include <brontel/ttime.h>
 
 #include <cstdint>
-
-#include "engine/store/value_cache.h"
+#include <memory>
 
 class TMail;
+struct TValueCaches;  // the engine's value caches, kept out of this interface
 
 class BRONTEL_API TForum {
  public:
@@ -61,7 +61,7 @@ class BRONTEL_API TForum {
   // What the exported close functions pass.
   static constexpr int32_t kCloseFlags = 0x3;
 
-  // Closed. Never throws.
+  // Closed. Allocates nothing and never throws.
   TForum() noexcept;
   // Closes the object when it is open. Not virtual: see Destroy.
   ~TForum();
@@ -235,7 +235,6 @@ class BRONTEL_API TForum {
   TStream info_;
   TStream list_;
   TStream index_;
-  TTextCache text_cache_;
-  TNumberCache number_cache_;
+  std::unique_ptr<TValueCaches> caches_;  // the text and number caches; empty until a first value
   int32_t list_record_size_ = 0;
 };

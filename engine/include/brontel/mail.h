@@ -29,8 +29,9 @@
 #include <brontel/ttime.h>
 
 #include <cstdint>
+#include <memory>
 
-#include "engine/store/value_cache.h"
+struct TValueCaches;  // the engine's value caches, kept out of this interface
 
 class BRONTEL_API TMail {
  public:
@@ -165,7 +166,6 @@ class BRONTEL_API TMail {
   TStream info_;
   TStream list_;
   TStream content_;
-  TTextCache text_cache_;
-  TNumberCache number_cache_;
+  std::unique_ptr<TValueCaches> caches_;  // the text and number caches; empty until a first value
   int32_t list_record_size_ = 0;
 };
