@@ -2,18 +2,14 @@
 
 #include <string.h>
 
-#include <new>
-
 #include "engine/store/setup_file.h"
 #include "engine/store/setup_numbers.h"
-#include "engine/store/strings.h"
+#include "engine/store/value_cache.h"
 #include "engine/store/word_rules.h"
 #include "platform/ini_file.h"
-#include "platform/text_case.h"
 
 namespace {
 
-constexpr size_t kCacheRoom = 17;
 constexpr uint32_t kStringReadSize = 256;   // values read from the file: 255 characters
 constexpr uint32_t kNumberReadSize = 33;    // numbers read from the file: 32 characters
 constexpr size_t kMaxStoredString = 255;
@@ -42,25 +38,9 @@ TSetup::TSetup(const char* file_name) {
     memcpy(path_, folder, folder_length);
     memcpy(path_ + folder_length, file_name, name_length + 1);
   }
-  strings_.reserve(kCacheRoom);
-  numbers_.reserve(kCacheRoom);
 }
 
 TSetup::~TSetup() = default;
-
-int32_t TSetup::FindText(const char* key) const {
-  for (size_t i = 0; i < strings_.size(); ++i) {
-    if (platform::EqualsNoCase(strings_[i].key.get(), key)) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
-int32_t TSetup::FindNumber(const char* key) const {
-  for (size_t i = 0; i < numbers_.size(); ++i) {
-    if (platform::EqualsNoCase(numbers_[i].key.get(), key)) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
 
 bool TSetup::WriteFileValue(const char* key, const char* text) {
   return HasFile() && platform::WriteIniString(kSetupSection, key, text, path_);
@@ -68,14 +48,14 @@ bool TSetup::WriteFileValue(const char* key, const char* text) {
 
 const char* TSetup::String(const char* key) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  const int32_t cached = FindText(key);
-  if (cached >= 0) return strings_[cached].value.get();
+  const int32_t cached = caches_ ? caches_->texts.Find(key) : -1;
+  if (cached >= 0) return caches_->texts.Value(cached);
   char text[kStringReadSize] = "";
   if (HasFile()) platform::ReadIniString(kSetupSection, key, "", text, sizeof text, path_);
   if (text[0] != '\0') {
     if (IsPasswordKey(key)) UnscrambleValue(text, text);
     const int32_t index = SetString(key, text);
-    if (index >= 0) return strings_[index].value.get();
+    if (index >= 0) return caches_->texts.Value(index);
   }
   return DefaultString(key);
 }
@@ -84,13 +64,13 @@ int32_t TSetup::Integer(const char* key) { return Number(key); }
 
 int32_t TSetup::Number(const char* key) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  const int32_t cached = FindNumber(key);
-  if (cached >= 0) return numbers_[cached].value;
+  const int32_t cached = caches_ ? caches_->numbers.Find(key) : -1;
+  if (cached >= 0) return caches_->numbers.Value(cached);
   char text[kNumberReadSize] = "";
   if (HasFile()) platform::ReadIniString(kSetupSection, key, "", text, sizeof text, path_);
   if (text[0] != '\0') {
     const int32_t index = SetNumber(key, ParseStoredNumber(text));
-    if (index >= 0) return numbers_[index].value;
+    if (index >= 0) return caches_->numbers.Value(index);
   }
   return DefaultNumber(key);
 }
@@ -131,6 +111,8 @@ int32_t TSetup::Time(const char* key, const TTime& time) {
 
 int32_t TSetup::SetString(const char* key, const char* value) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
+  TValueCaches* caches = MadeCaches(caches_);
+  if (caches == nullptr) return -1;
   char with_separator[kDirectorySize];
   if (IsDirectoryKey(key) && NeedsTrailingSeparator(value)) {
     const size_t length = strlen(value);
@@ -140,38 +122,13 @@ int32_t TSetup::SetString(const char* key, const char* value) {
     with_separator[length + 1] = '\0';
     value = with_separator;
   }
-  std::unique_ptr<char[]> copy(StrDup(value));
-  if (!copy) return -1;
-  const int32_t index = FindText(key);
-  if (index >= 0) {
-    strings_[index].value = std::move(copy);
-    return index;
-  }
-  std::unique_ptr<char[]> key_copy(StrDup(key));
-  if (!key_copy) return -1;
-  try {
-    strings_.push_back(TextEntry{std::move(key_copy), std::move(copy)});
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  return static_cast<int32_t>(strings_.size() - 1);
+  return caches->texts.Set(key, value);
 }
 
 int32_t TSetup::SetNumber(const char* key, int32_t number) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  const int32_t index = FindNumber(key);
-  if (index >= 0) {
-    numbers_[index].value = number;
-    return index;
-  }
-  std::unique_ptr<char[]> key_copy(StrDup(key));
-  if (!key_copy) return -1;
-  try {
-    numbers_.push_back(NumberEntry{std::move(key_copy), number});
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  return static_cast<int32_t>(numbers_.size() - 1);
+  TValueCaches* caches = MadeCaches(caches_);
+  return caches != nullptr ? caches->numbers.Set(key, number) : -1;
 }
 
 TTime TSetup::LastModifyTime() { return HasFile() ? LocalModifyTime(path_) : TTime(); }

@@ -1,5 +1,6 @@
-// The two caches that every content object and item keeps in front of its
-// stored values: one of texts, one of numbers.
+// The two caches that the settings and state stores, every content object
+// and every item keep in front of their stored values: one of texts, one of
+// numbers.
 //
 // Each is an owning list of entries {copy of the key, copy of the value},
 // with room for 17 entries at first, growing by 16. A lookup takes the first
@@ -9,7 +10,8 @@
 // A text returned by TTextCache::Value stays valid until that entry's value
 // is replaced or the cache is cleared; entries never move their texts.
 // Failures: a copy that cannot be made (memory runs out) gives -1 and leaves
-// the cache as it was. One cache is used by one thread at a time.
+// the cache as it was. One cache is used by one thread at a time (the
+// stores, which several threads share, call it under their own lock).
 #pragma once
 
 #include <cstdint>

@@ -150,6 +150,23 @@ TEST_F(SetupStrings, AValueIsReadOnceAndThenComesFromMemory) {
   EXPECT_EQ(setup.Number("INTERVAL"), 5);
 }
 
+// A text handed out stays where it is while the memory copy grows past its
+// first room (17 entries) many times over, until its own key is set again.
+TEST_F(SetupStrings, ATextStaysValidUntilItsKeyIsSetAgain) {
+  WriteSettings("Kept=file value\r\n");
+  TSetup setup("setup.ini");
+  const char* kept = setup.String("Kept");
+  for (int i = 0; i < 100; ++i) {
+    const std::string key = "Other " + std::to_string(i);
+    ASSERT_GE(setup.SetString(key.c_str(), key.c_str()), 0);
+    ASSERT_GE(setup.SetNumber(key.c_str(), i), 0);
+  }
+  EXPECT_EQ(setup.String("KEPT"), kept);
+  EXPECT_STREQ(kept, "file value");
+  EXPECT_EQ(setup.SetString("kept", "memory value"), 0) << "the entry it was read into";
+  EXPECT_STREQ(setup.String("Kept"), "memory value");
+}
+
 TEST_F(SetupStrings, MemoryOnlySettersLeaveTheFileAlone) {
   WriteSettings("A=file\r\n");
   const std::string before = Settings();

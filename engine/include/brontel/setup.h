@@ -33,6 +33,8 @@
 #include <mutex>
 #include <vector>
 
+struct TValueCaches;  // the engine's value caches, kept out of this interface
+
 // Writes the program folder, ending in "/", into `directory` (room for 260
 // bytes): the folder of the running executable, or the folder named by the
 // environment variable QUORVANE_PROGRAM_DIR when that is set. When the folder
@@ -129,25 +131,13 @@ class BRONTEL_API TSetup {
   bool WriteFileValue(const char* key, const char* text);
 
  private:
-  struct TextEntry {
-    std::unique_ptr<char[]> key;
-    std::unique_ptr<char[]> value;
-  };
-  struct NumberEntry {
-    std::unique_ptr<char[]> key;
-    int32_t value;
-  };
-
-  int32_t FindText(const char* key) const;
-  int32_t FindNumber(const char* key) const;
   // A copy of text kept until the store is destroyed; equal texts share one
   // copy, so each distinct default costs memory once.
   const char* KeepDefault(const char* text);
   bool HasFile() const { return path_[0] != '\0'; }
 
   char path_[256];
-  std::vector<TextEntry> strings_;
-  std::vector<NumberEntry> numbers_;
+  std::unique_ptr<TValueCaches> caches_;  // the memory copies; empty until a first value
   std::vector<std::unique_ptr<char[]>> defaults_;
   std::recursive_mutex mutex_;  // recursive: operations call each other's slots
 };
