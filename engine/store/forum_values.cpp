@@ -1,5 +1,4 @@
 #include <brontel/forum.h>
-#include <string.h>
 
 #include <string>
 
@@ -9,11 +8,6 @@
 #include "platform/text_case.h"
 
 namespace layout = record_layout;
-
-namespace {
-// A directory value with its separator and terminator.
-constexpr size_t kDirectoryValueSize = 260;
-}  // namespace
 
 const char* TForum::String(const char* key) { return content_values::GetString(*this, caches_, key); }
 
@@ -42,13 +36,9 @@ int32_t TForum::Time(const char* key, const TTime& time) { return Number(key, Fi
 int32_t TForum::SetString(const char* key, const char* value) {
   TValueCaches* caches = MadeCaches(caches_);
   if (caches == nullptr) return -1;
-  if (HasWordPrefix(key, "directory") && NeedsTrailingSeparator(value)) {
-    if (strlen(value) + 2 > kDirectoryValueSize) return -1;
-    std::string directory(value);
-    directory += PathSeparatorFor(value);
-    return caches->texts.Set(key, directory.c_str());
-  }
-  return caches->texts.Set(key, value);
+  char directory[kDirectoryValueSize];
+  const char* kept = ApplyDirectoryRule(key, value, directory);
+  return kept != nullptr ? caches->texts.Set(key, kept) : -1;
 }
 
 int32_t TForum::SetNumber(const char* key, int32_t value) {

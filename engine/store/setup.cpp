@@ -13,10 +13,8 @@ namespace {
 constexpr uint32_t kStringReadSize = 256;   // values read from the file: 255 characters
 constexpr uint32_t kNumberReadSize = 33;    // numbers read from the file: 32 characters
 constexpr size_t kMaxStoredString = 255;
-constexpr size_t kDirectorySize = 260;      // a directory value with its separator and NUL
 
 bool IsPasswordKey(const char* key) { return HasWordPrefix(key, "password") != 0; }
-bool IsDirectoryKey(const char* key) { return HasWordPrefix(key, "directory") != 0; }
 
 // Whether String set may store value under key: the file must be able to
 // hold both and give the value back as it was set.
@@ -113,16 +111,9 @@ int32_t TSetup::SetString(const char* key, const char* value) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   TValueCaches* caches = MadeCaches(caches_);
   if (caches == nullptr) return -1;
-  char with_separator[kDirectorySize];
-  if (IsDirectoryKey(key) && NeedsTrailingSeparator(value)) {
-    const size_t length = strlen(value);
-    if (length > kDirectorySize - 2) return -1;
-    memcpy(with_separator, value, length);
-    with_separator[length] = PathSeparatorFor(value)[0];
-    with_separator[length + 1] = '\0';
-    value = with_separator;
-  }
-  return caches->texts.Set(key, value);
+  char directory[kDirectoryValueSize];
+  const char* kept = ApplyDirectoryRule(key, value, directory);
+  return kept != nullptr ? caches->texts.Set(key, kept) : -1;
 }
 
 int32_t TSetup::SetNumber(const char* key, int32_t number) {

@@ -20,6 +20,12 @@ void ShiftValue(const char* source, char* destination, int direction) {
   for (size_t i = 0; i < length; ++i) destination[i] = Shifted(destination[i], i, direction);
 }
 
+bool NeedsTrailingSeparator(const char* path, size_t length) {
+  return length > 0 && path[length - 1] != '\\' && path[length - 1] != '/';
+}
+
+char PathSeparatorFor(const char* path) { return strchr(path, '/') != nullptr ? '/' : '\\'; }
+
 }  // namespace
 
 BRONTEL_C int32_t HasWordPrefix(const char* text, const char* word) {
@@ -32,12 +38,16 @@ BRONTEL_C int32_t HasWordPrefix(const char* text, const char* word) {
   return word_length == 0 ? 1 : 0;
 }
 
-bool NeedsTrailingSeparator(const char* path) {
-  const size_t length = strlen(path);
-  return length > 0 && path[length - 1] != '\\' && path[length - 1] != '/';
+const char* ApplyDirectoryRule(const char* key, const char* value, char (&buffer)[kDirectoryValueSize]) {
+  if (!HasWordPrefix(key, "directory")) return value;
+  const size_t length = strlen(value);
+  if (!NeedsTrailingSeparator(value, length)) return value;
+  if (length + 2 > kDirectoryValueSize) return nullptr;
+  memcpy(buffer, value, length);
+  buffer[length] = PathSeparatorFor(value);
+  buffer[length + 1] = '\0';
+  return buffer;
 }
-
-const char* PathSeparatorFor(const char* path) { return strchr(path, '/') != nullptr ? "/" : "\\"; }
 
 void ScrambleValue(const char* source, char* destination) { ShiftValue(source, destination, 1); }
 

@@ -6,14 +6,23 @@
 
 #include <brontel/setup.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// True when `path` is not empty and its last character is neither "\" nor "/".
-bool NeedsTrailingSeparator(const char* path);
+// Room for a directory value with its separator and terminator.
+inline constexpr size_t kDirectoryValueSize = 260;
 
-// "/" when `path` holds a "/" anywhere, else "\". Constant text.
-const char* PathSeparatorFor(const char* path);
+// The directory rule, which the settings and state stores and the content
+// objects (not the items) apply to every text they keep: the text to keep
+// for `value` under `key`. When key holds a word beginning "directory"
+// (HasWordPrefix) and value is not empty and ends in neither "\" nor "/",
+// that is value followed by a separator, "/" when value holds a "/"
+// anywhere, else "\", written into `buffer`; otherwise value itself (the
+// pointer passed in). Null, with nothing written, when value needs a
+// separator and is longer than 258 characters, so that with it it would not
+// fit the buffer.
+const char* ApplyDirectoryRule(const char* key, const char* value, char (&buffer)[kDirectoryValueSize]);
 
 // Copies `source` into `destination` (room for strlen(source) + 1 bytes; the
 // two may be the same buffer) and raises each byte by its position, modulo

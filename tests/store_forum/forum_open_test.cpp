@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, DirectoryRuleTest,
                                            DirectoryCase{"Datadirectory", "x", "x"},
                                            DirectoryCase{"Data-Directory", "x", "x"}));
 
+// A directory value that would pass 259 characters with its separator is
+// refused before anything is kept or written; one that fits is kept whole.
+TEST_F(ForumOpenTest, DirectoryValueTooLongForItsSeparatorIsRefused) {
+  TForum forum;
+  CreateForum(forum);
+  const std::string fits(258, 'd'), too_long(259, 'd');
+  EXPECT_GE(forum.SetString("Data Directory", fits.c_str()), 0);
+  EXPECT_EQ(std::string(forum.String("Data Directory")), fits + "\\");
+  EXPECT_EQ(forum.String("Data Directory", too_long.c_str()), -1);
+  EXPECT_EQ(std::string(forum.String("Data Directory")), fits + "\\");
+  char stored[128];
+  EXPECT_EQ(forum.ReadInfo("Data Directory", stored, sizeof stored), 0) << "nothing written";
+}
+
 TEST_F(ForumOpenTest, AFileIsHeldExclusivelyWhileOpen) {
   TForum first;
   CreateForum(first);

@@ -33,20 +33,41 @@ TEST(HasWordPrefix, NullTextOrWordIsNoMatch) {
   EXPECT_EQ(HasWordPrefix("password", nullptr), 0);
 }
 
-TEST(DirectoryRule, SeparatorNeededAndChosen) {
-  struct Case { const char* path; bool needs; const char* separator; } cases[] = {
-      {"C:\\Data", true, "\\"},
-      {"/home/site", true, "/"},
-      {"C:/mixed\\path", true, "/"},
-      {"C:\\Data\\", false, "\\"},
-      {"/home/site/", false, "/"},
-      {"ends/in\\", false, "/"},
-      {"", false, "\\"},
+// The one directory rule of the stores and the content objects.
+TEST(DirectoryRule, AppendsTheSeparatorTheValueUsesUnderDirectoryKeysOnly) {
+  struct Case { const char* key; const char* value; const char* kept; } cases[] = {
+      {"Data Directory", "C:\\Data", "C:\\Data\\"},
+      {"Data Directory", "/home/site", "/home/site/"},
+      {"Data Directory", "C:/mixed\\path", "C:/mixed\\path/"},
+      {"Data Directory", "C:\\Data\\", "C:\\Data\\"},
+      {"Data Directory", "/home/site/", "/home/site/"},
+      {"Data Directory", "ends/in\\", "ends/in\\"},
+      {"Data Directory", "", ""},
+      {"directory of pages", "x", "x\\"},
+      {"DATA DIRECTORY", "x", "x\\"},
+      {"Datadirectory", "x", "x"},
+      {"Data-Directory", "/x", "/x"},
+      {"Data Folder", "/x", "/x"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(NeedsTrailingSeparator(c.path), c.needs) << c.path;
-    EXPECT_STREQ(PathSeparatorFor(c.path), c.separator) << c.path;
+    char buffer[kDirectoryValueSize];
+    const char* kept = ApplyDirectoryRule(c.key, c.value, buffer);
+    ASSERT_NE(kept, nullptr) << c.key << " = " << c.value;
+    EXPECT_STREQ(kept, c.kept) << c.key << " = " << c.value;
+    EXPECT_EQ(kept == c.value, std::string(c.kept) == c.value) << "unchanged values are not copied";
   }
+}
+
+TEST(DirectoryRule, RefusesAValueThatWouldNotFitWithItsSeparator) {
+  char buffer[kDirectoryValueSize];
+  const std::string fits(258, 'd'), too_long(259, 'd'), too_long_ended = too_long + "/";
+  const char* kept = ApplyDirectoryRule("Data Directory", fits.c_str(), buffer);
+  ASSERT_EQ(kept, buffer);
+  EXPECT_EQ(std::string(kept), fits + "\\");
+  EXPECT_EQ(ApplyDirectoryRule("Data Directory", too_long.c_str(), buffer), nullptr);
+  EXPECT_EQ(ApplyDirectoryRule("Data Directory", too_long_ended.c_str(), buffer), too_long_ended.c_str())
+      << "needs no separator";
+  EXPECT_EQ(ApplyDirectoryRule("Data Folder", too_long.c_str(), buffer), too_long.c_str()) << "not a directory key";
 }
 
 TEST(PasswordScramble, RaisesEachByteByItsPositionAndBack) {
