@@ -228,13 +228,35 @@ Status CompoundFile::Chain(uint32_t start, bool mini, uint64_t max_links, std::v
   return Status::kOk;
 }
 
+bool CompoundFile::MiniRunInStream(uint32_t unit, uint32_t offset, uint32_t len) const {
+  const uint64_t last = unit + (uint64_t{offset} + len - 1) / kMiniSectorSize;
+  return last < mini_fat_.size() && uint64_t{unit} * kMiniSectorSize + offset + len <= mini_stream_size_;
+}
+
+std::size_t CompoundFile::MiniStreamRun(uint64_t at, std::size_t len) const {
+  std::size_t k = static_cast<std::size_t>(at / sector_size_);
+  std::size_t run = sector_size_ - at % sector_size_;
+  while (run < len && k + 1 < mini_stream_chain_.size() && mini_stream_chain_[k + 1] == mini_stream_chain_[k] + 1) {
+    run += sector_size_;
+    ++k;
+  }
+  return std::min(run, len);
+}
+
 Status CompoundFile::ReadUnits(bool mini, uint32_t unit, uint32_t offset, void* buffer, uint32_t len) const {
   if (mini) {
+    if (len == 0) return Status::kOk;
+    if (!MiniRunInStream(unit, offset, len)) return Status::kCorrupt;
     const uint64_t at = uint64_t{unit} * kMiniSectorSize + offset;
-    if (unit >= mini_fat_.size() || offset + len > kMiniSectorSize || at + len > mini_stream_size_) {
-      return Status::kCorrupt;
+    for (std::size_t done = 0; done < len;) {
+      const uint64_t from = at + done;
+      const std::size_t n = MiniStreamRun(from, len - done);
+      const Status status = ReadUnits(false, mini_stream_chain_[from / sector_size_], from % sector_size_,
+                                      static_cast<char*>(buffer) + done, static_cast<uint32_t>(n));
+      if (status != Status::kOk) return status;
+      done += n;
     }
-    return ReadUnits(false, mini_stream_chain_[at / sector_size_], at % sector_size_, buffer, len);
+    return Status::kOk;
   }
   const uint64_t last = unit + (uint64_t{offset} + len - 1) / sector_size_;
   if (len == 0) return Status::kOk;
@@ -252,11 +274,18 @@ Status CompoundFile::ReadUnits(bool mini, uint32_t unit, uint32_t offset, void* 
 
 Status CompoundFile::WriteUnits(bool mini, uint32_t unit, uint32_t offset, const void* buffer, uint32_t len) {
   if (mini) {
+    if (len == 0) return Status::kOk;
+    if (!MiniRunInStream(unit, offset, len)) return Status::kCorrupt;
     const uint64_t at = uint64_t{unit} * kMiniSectorSize + offset;
-    if (unit >= mini_fat_.size() || offset + len > kMiniSectorSize || at + len > mini_stream_size_) {
-      return Status::kCorrupt;
+    for (std::size_t done = 0; done < len;) {
+      const uint64_t to = at + done;
+      const std::size_t n = MiniStreamRun(to, len - done);
+      const Status status = WriteUnits(false, mini_stream_chain_[to / sector_size_], to % sector_size_,
+                                       static_cast<const char*>(buffer) + done, static_cast<uint32_t>(n));
+      if (status != Status::kOk) return status;
+      done += n;
     }
-    return WriteUnits(false, mini_stream_chain_[at / sector_size_], at % sector_size_, buffer, len);
+    return Status::kOk;
   }
   if (len == 0) return Status::kOk;
   const uint64_t last = unit + (uint64_t{offset} + len - 1) / sector_size_;

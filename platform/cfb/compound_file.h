@@ -7,6 +7,7 @@
 // rules make that the natural use).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -48,9 +49,10 @@ class CompoundFile {
   // number, a loop, an early end); *chain then holds the good part.
   Status Chain(uint32_t start, bool mini, uint64_t max_links, std::vector<uint32_t>* chain) const;
 
-  // Bytes of unit at offset; for ordinary sectors the read or write may run
-  // on over following sectors (unit + 1, ...), which the caller has checked
-  // are the next links of its chain.
+  // Bytes of unit at offset; the read or write may run on over following
+  // units (unit + 1, ...), which the caller has checked are the next links
+  // of its chain. kCorrupt when a unit lies outside the tables or the mini
+  // stream.
   Status ReadUnits(bool mini, uint32_t unit, uint32_t offset, void* buffer, uint32_t len) const;
   Status WriteUnits(bool mini, uint32_t unit, uint32_t offset, const void* buffer, uint32_t len);
 
@@ -75,6 +77,12 @@ class CompoundFile {
   Status AllocateMiniSector(uint32_t* mini);
   Status EnsureDirectorySectors();
   void MarkTable(bool mini, uint32_t unit);
+  // True when len bytes from offset in mini sector unit lie in the mini
+  // stream and in mini sectors its table describes.
+  bool MiniRunInStream(uint32_t unit, uint32_t offset, uint32_t len) const;
+  // Bytes of the mini stream from at that lie in sectors next to each other
+  // in the file, capped at len.
+  std::size_t MiniStreamRun(uint64_t at, std::size_t len) const;
   uint32_t EntriesPerSector() const { return sector_size_ / 4; }
 
   std::unique_ptr<FileAccess> access_;

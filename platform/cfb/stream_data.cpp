@@ -1,6 +1,7 @@
 #include "platform/cfb/stream_data.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cfb/format.h"
 
@@ -24,19 +25,54 @@ std::size_t StreamData::RunLength(uint64_t position, std::size_t len) const {
   const uint32_t unit = file_.UnitSize(mini_);
   std::size_t k = static_cast<std::size_t>(position / unit);
   std::size_t run = unit - position % unit;
-  // Ordinary sectors next to each other in the file are read or written in one go.
-  while (!mini_ && run < len && k + 1 < chain_.size() && chain_[k + 1] == chain_[k] + 1) {
+  // Units next to each other (in the file, or in the mini stream) are read
+  // or written in one go.
+  while (run < len && k + 1 < chain_.size() && chain_[k + 1] == chain_[k] + 1) {
     run += unit;
     ++k;
   }
   return std::min(run, len);
 }
 
-Status StreamData::Read(uint64_t position, void* buffer, std::size_t len, std::size_t* got) const {
+Status StreamData::Read(uint64_t position, void* buffer, std::size_t len, std::size_t* got) {
   *got = 0;
   const uint64_t total = size();
   if (position >= total) return Status::kOk;
   len = static_cast<std::size_t>(std::min<uint64_t>(len, total - position));
+  if (len == 0) return Status::kOk;
+  if (len >= kWindowSize) return ReadFromFile(position, buffer, len, got);
+  const bool in_window = window_length_ > 0 && position >= window_start_ &&
+                         position + len <= window_start_ + window_length_;
+  // A window that cannot be filled (damage somewhere after the bytes asked
+  // for) leaves the read to the file, which fails only when it meets the damage.
+  if (!in_window && !FillWindow(position)) return ReadFromFile(position, buffer, len, got);
+  std::memcpy(buffer, window_.get() + (position - window_start_), len);
+  *got = len;
+  return Status::kOk;
+}
+
+bool StreamData::FillWindow(uint64_t position) {
+  DropWindow();
+  if (!window_) window_ = std::make_unique_for_overwrite<uint8_t[]>(kWindowSize);
+  const std::size_t len = static_cast<std::size_t>(std::min<uint64_t>(kWindowSize, size() - position));
+  std::size_t got = 0;
+  if (ReadFromFile(position, window_.get(), len, &got) != Status::kOk || got != len) return false;
+  window_start_ = position;
+  window_length_ = len;
+  return true;
+}
+
+void StreamData::UpdateWindow(uint64_t position, const void* buffer, std::size_t len) {
+  const uint64_t window_end = window_start_ + window_length_;
+  const uint64_t from = std::max(position, window_start_);
+  const uint64_t to = std::min(position + len, window_end);
+  if (window_length_ == 0 || from >= to) return;
+  std::memcpy(window_.get() + (from - window_start_), static_cast<const uint8_t*>(buffer) + (from - position),
+              static_cast<std::size_t>(to - from));
+}
+
+Status StreamData::ReadFromFile(uint64_t position, void* buffer, std::size_t len, std::size_t* got) const {
+  *got = 0;
   const uint32_t unit = file_.UnitSize(mini_);
   while (*got < len) {
     const uint64_t at = position + *got;
@@ -59,7 +95,13 @@ Status StreamData::Write(uint64_t position, const void* buffer, std::size_t len)
     const Status status = Resize(position + len);
     if (status != Status::kOk) return status;
   }
-  return WriteInChain(position, buffer, len);
+  const Status status = WriteInChain(position, buffer, len);
+  if (status == Status::kOk) {
+    UpdateWindow(position, buffer, len);
+  } else {
+    DropWindow();  // some of the bytes may have reached the file
+  }
+  return status;
 }
 
 Status StreamData::WriteInChain(uint64_t position, const void* buffer, std::size_t len) {
@@ -80,6 +122,17 @@ Status StreamData::Resize(uint64_t new_size) {
   if (new_size > file_.max_stream_size()) return Status::kTooLarge;
   const uint64_t old_size = size();
   if (new_size == old_size) return Status::kOk;
+  // Bytes past the new end read as zeros if the stream grows again.
+  if (window_start_ + window_length_ > new_size) {
+    window_length_ = new_size > window_start_ ? static_cast<std::size_t>(new_size - window_start_) : 0;
+  }
+  const Status status = ResizeChain(new_size);
+  if (status != Status::kOk) DropWindow();
+  return status;
+}
+
+Status StreamData::ResizeChain(uint64_t new_size) {
+  const uint64_t old_size = size();
   const bool new_mini = new_size < format::kMiniStreamCutoff;
   if (old_size > 0 && new_size > 0 && new_mini != mini_) return Migrate(new_size);
   if (old_size == 0) mini_ = new_mini;
@@ -121,7 +174,7 @@ Status StreamData::Migrate(uint64_t new_size) {
   // One side of the move is below the cutoff, so the bytes kept are few.
   std::vector<uint8_t> kept(static_cast<std::size_t>(std::min(size(), new_size)));
   std::size_t got = 0;
-  Status status = Read(0, kept.data(), kept.size(), &got);
+  Status status = ReadFromFile(0, kept.data(), kept.size(), &got);
   if (status != Status::kOk) return status;
   // Build the new chain first, so a refused allocation leaves the old bytes.
   std::vector<uint32_t> old_chain = std::move(chain_);

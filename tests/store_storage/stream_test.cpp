@@ -58,6 +58,40 @@ TEST_F(TStreamTest, ReadLineSplitsLinesAsSpecified) {
   }
 }
 
+TEST_F(TStreamTest, LinesRewrittenOrCutWhileReadingAreReadAsTheyNowAre) {
+  // Line reads come from the layer's read-ahead window, which must follow
+  // the writes and size changes made between them, and a reopen.
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(1000 + i) + "\r\n";  // 11 bytes each
+  Make(text);
+  char line[64];
+  ASSERT_EQ(stream_.ReadLine(line, sizeof line), 9);
+  EXPECT_STREQ(line, "line 1000");
+  // Rewrite the next line and one far ahead, then read on.
+  ASSERT_EQ(stream_.Seek(11, 0), 11);
+  ASSERT_EQ(stream_.Write("LINE", 4), 4);
+  ASSERT_EQ(stream_.Seek(11 * 1500, 0), 11 * 1500);
+  ASSERT_EQ(stream_.Write("LINE", 4), 4);
+  ASSERT_EQ(stream_.Seek(11, 0), 11);
+  ASSERT_EQ(stream_.ReadLine(line, sizeof line), 9);
+  EXPECT_STREQ(line, "LINE 1001");
+  ASSERT_EQ(stream_.Seek(11 * 1500, 0), 11 * 1500);
+  ASSERT_EQ(stream_.ReadLine(line, sizeof line), 9);
+  EXPECT_STREQ(line, "LINE 2500");
+  // Cut the stream inside a line, then grow it again: the rest reads as zeros.
+  ASSERT_EQ(stream_.SetSize(11 * 1600 + 4), 1);
+  ASSERT_EQ(stream_.SetSize(11 * 1600 + 20), 1);
+  ASSERT_EQ(stream_.Seek(11 * 1600, 0), 11 * 1600);
+  ASSERT_EQ(stream_.ReadLine(line, sizeof line), 20);
+  EXPECT_EQ(std::string(line, 20), "line" + std::string(16, '\0'));
+  EXPECT_EQ(stream_.Position(), 11u * 1600 + 20);
+  stream_.Close();
+  ASSERT_EQ(stream_.Open(file_.Interface(), "s", 2, 0, 0x10), 1);
+  ASSERT_EQ(stream_.Seek(11 * 1500, 0), 11 * 1500);
+  ASSERT_EQ(stream_.ReadLine(line, sizeof line), 9);
+  EXPECT_STREQ(line, "LINE 2500");
+}
+
 TEST_F(TStreamTest, SeekSetsAndClearsTheAtEndFlagAndReadsSetIt) {
   Make("0123456789");
   EXPECT_EQ(stream_.Flags() & TStream::kAtEnd, 0u);
