@@ -45,6 +45,17 @@ int FindRecord(TStream& stream, const char* key, char* value, int value_size, in
 int WriteRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size,
                 RecordMatch match);
 
+// Appends the record as WriteRecord builds it at the end of the stream
+// (after a partial last record, if any), without looking for a record that
+// matches key: for a caller that knows none does. Result and position as
+// WriteRecord's.
+int AppendRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size);
+
+// Reads the last whole record of the stream as ReadNextRecord does; 0 with
+// both buffers emptied when the stream holds none. The position is left
+// after that record.
+int ReadLastRecord(TStream& stream, char* key, int key_size, char* value, int value_size, int record_size);
+
 // As WriteRecord, but the record sought is the first that matches pattern
 // and the record written carries new_key (whose length decides the room for
 // the value).
