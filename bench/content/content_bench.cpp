@@ -1,13 +1,15 @@
 // Inserts 10,000 messages into one forum (Max Message Count raised to keep
 // them all) and prints the time per insert for each block of 1,000, so a
-// cost that grows with the forum shows as a rising column; then enumerates
-// them; then fills a mailing list with 10,000 addresses, printing the time
-// per addition for each block of 2,000, and times lookups and additions at
-// that size. Prints figures only; it checks nothing.
+// cost that grows with the forum shows as a rising column, and the last
+// block's time over the first's; then enumerates them; then fills a mailing
+// list with 10,000 addresses, printing the time per addition for each block
+// of 2,000, and times lookups and additions at that size. Prints figures
+// only; it checks nothing.
 //
-// Every record lookup scans its stream from the start, one record read at a
-// time, so an insert (which looks for its index record before appending it)
-// and every mailing-list call cost one scan of their stream.
+// A forum's insert appends its index record without a scan, so its cost
+// should not grow with the forum. Every mailing-list call scans the list
+// from the start (an addition looks for the address first), so those grow
+// with the list; the scans read many records per read of the file.
 #include <brontel/content.h>
 
 #include <chrono>
@@ -32,6 +34,8 @@ double MicrosecondsSince(Clock::time_point start, int count) {
 
 void InsertMessages(TForum* forum) {
   std::printf("insert: messages in forum -> microseconds per insert\n");
+  double first = 0;
+  double last = 0;
   for (int block = 0; block < kMessages / kBlock; ++block) {
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kBlock; ++i) {
@@ -43,8 +47,11 @@ void InsertMessages(TForum* forum) {
       if (_InsertMessage(message, forum) == 0) std::printf("insert failed\n");
       _CloseMessage(message);
     }
-    std::printf("  %5d-%5d  %8.1f\n", block * kBlock + 1, (block + 1) * kBlock, MicrosecondsSince(start, kBlock));
+    last = MicrosecondsSince(start, kBlock);
+    if (block == 0) first = last;
+    std::printf("  %5d-%5d  %8.1f\n", block * kBlock + 1, (block + 1) * kBlock, last);
   }
+  std::printf("  last 1000 / first 1000: %.2f\n", last / first);
 }
 
 void EnumerateMessages(TForum* forum) {
@@ -77,7 +84,6 @@ void MailingList(TForum* forum) {
               std::chrono::duration<double>(Clock::now() - filling).count());
 
   Clock::time_point start = Clock::now();
-  start = Clock::now();
   int found = 0;
   for (int i = 0; i < kProbes; ++i) found += _FindMailingList(Address(kAddresses - 1 - i).c_str(), forum);
   std::printf("  find near the end: %.1f us each (%d found)\n", MicrosecondsSince(start, kProbes), found);

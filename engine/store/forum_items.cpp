@@ -4,6 +4,7 @@
 
 #include "engine/store/content_item_name.h"
 #include "engine/store/record_layout.h"
+#include "engine/store/record_message_index.h"
 
 namespace layout = record_layout;
 
@@ -26,7 +27,16 @@ uint32_t TForum::AppendMessage(TMail& source, bool by_index_order) {
   const uint32_t index = static_cast<uint32_t>(Number(layout::kLastMessageIndex)) + 1;
   // The copy comes first: when it fails nothing has been removed yet.
   if (!CopyItemInto(ContentItemName(index).c_str(), source)) return 0;
-  WriteMessageInfo(index, static_cast<uint32_t>(source.Number(layout::kLinkId)), source.String(layout::kSubject));
+  const uint32_t link_id = static_cast<uint32_t>(source.Number(layout::kLinkId));
+  // A forum's index records stand in increasing index order, so the new one
+  // is appended without a scan. The subject families may hold a second
+  // record of an older index at the end (a replacement with a new link id),
+  // so theirs is looked for first.
+  if (by_index_order) {
+    WriteMessageInfo(index, link_id, source.String(layout::kSubject));
+  } else {
+    AppendMessageInfo(index_, index, link_id, source.String(layout::kSubject));
+  }
 
   // Only an older item makes room: an empty object (with "Max Message
   // Count" 0) keeps the item just made.

@@ -20,6 +20,11 @@ void ParseIndexKey(const char* key, uint32_t* item, uint32_t* link_id) {
   *link_id = static_cast<uint32_t>(second);
 }
 
+// "index:link", each unsigned decimal, into key (kKeySize bytes).
+void FormatIndexKey(uint32_t item, uint32_t link_id, char* key) {
+  std::snprintf(key, kKeySize, "%lu:%lu", static_cast<unsigned long>(item), static_cast<unsigned long>(link_id));
+}
+
 }  // namespace
 
 int StartMessageSearch(TStream& index) {
@@ -40,15 +45,25 @@ int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char*
 
 int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
   char key[kKeySize];
-  std::snprintf(key, sizeof key, "%lu:%lu", static_cast<unsigned long>(item), static_cast<unsigned long>(link_id));
+  FormatIndexKey(item, link_id, key);
   return WriteRecord(index, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
+}
+
+int AppendMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
+  char key[kKeySize];
+  uint32_t last = 0;
+  uint32_t last_link_id = 0;
+  if (ReadLastRecord(index, key, sizeof key, nullptr, 0, kRecordSize)) ParseIndexKey(key, &last, &last_link_id);
+  FormatIndexKey(item, link_id, key);
+  if (last >= item) return WriteRecord(index, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
+  return AppendRecord(index, key, subject, -1, kRecordSize);
 }
 
 int ChangeMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
   char pattern[kKeySize];
   char key[kKeySize];
   std::snprintf(pattern, sizeof pattern, "%lu:*", static_cast<unsigned long>(item));
-  std::snprintf(key, sizeof key, "%lu:%lu", static_cast<unsigned long>(item), static_cast<unsigned long>(link_id));
+  FormatIndexKey(item, link_id, key);
   return ChangeRecord(index, pattern, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
 }
 

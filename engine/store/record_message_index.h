@@ -19,6 +19,17 @@ int StartMessageSearch(TStream& index);
 int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char* subject, int size);
 // Overwrites the record with exactly the key "item:link_id", or appends one.
 int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
+// WriteMessageInfo for a new item of a forum, without its scan where the
+// order of the records makes it needless: a forum's records stand in
+// increasing index order, and a new item's index is above every one of
+// them (it is "Last Message Index" + 1; removing the newest item lowers that
+// to the index of the record before it). So when the last record's index is
+// below item, no record can carry item's key and the record is appended;
+// otherwise it is written as WriteMessageInfo writes it. The two differ only
+// for records out of that order with item's key before a lower last index,
+// which the forum operations never make (the subject families can: their
+// inserts use WriteMessageInfo).
+int AppendMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
 // Rewrites the first record of item, whatever its link id, with the new link
 // id and subject, in place (appended when there is none).
 int ChangeMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);

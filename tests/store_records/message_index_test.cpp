@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,79 @@ TEST_F(MessageIndexTest, ChangeKeepsThePlaceAndWriteWithANewLinkAppends) {
   ASSERT_EQ(RemoveMessageInfo(index_, 4), 1);  // the first record of item 4
   EXPECT_EQ(Entries(), (std::vector<std::string>{"3:0 three", "5:0 five", "4:1 another four"}));
   EXPECT_EQ(RemoveMessageInfo(index_, 44), 0);
+}
+
+TEST_F(MessageIndexTest, ANewItemsRecordIsWhatAWriteWouldMakeWithoutTheScan) {
+  // The same run of a forum's index changes on two streams: new items go to
+  // one by AppendMessageInfo and to the other by WriteMessageInfo; removals
+  // (of the oldest, of the newest, whose index the next item takes again),
+  // relinks and renames go to both. The bytes must stay equal.
+  TStream reference(object_.Interface(), "REFERENCE", 2, 0x1000, 0x10);
+  std::vector<uint32_t> items;  // in record order
+  uint32_t last = 0;
+  std::mt19937 random(99);
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    const int action = static_cast<int>(random() % 8);
+    const std::string subject = "subject " + std::to_string(step);
+    if (action <= 3 || items.empty()) {
+      const uint32_t item = last + 1;
+      const uint32_t link = random() % 3 ? 0 : random() % (item + 1);
+      ASSERT_EQ(AppendMessageInfo(index_, item, link, subject.c_str()), 1);
+      ASSERT_EQ(WriteMessageInfo(reference, item, link, subject.c_str()), 1);
+      items.push_back(item);
+      last = item;
+    } else if (action <= 5) {
+      const bool newest = action == 5;
+      const uint32_t item = newest ? items.back() : items.front();
+      ASSERT_EQ(RemoveMessageInfo(index_, item), 1);
+      ASSERT_EQ(RemoveMessageInfo(reference, item), 1);
+      items.erase(newest ? items.end() - 1 : items.begin());
+      if (newest) last = items.empty() ? 0 : items.back();
+    } else {
+      const uint32_t item = items[random() % items.size()];
+      const uint32_t link = random() % 5;
+      if (action == 6) {
+        ASSERT_EQ(ChangeMessageInfo(index_, item, link, subject.c_str()), 1);
+        ASSERT_EQ(ChangeMessageInfo(reference, item, link, subject.c_str()), 1);
+      } else {
+        // A rename writes the item's record with the link id it carries.
+        char value[128];
+        StartMessageSearch(index_);
+        uint32_t found = 0, found_link = 0;
+        do {
+          ASSERT_EQ(ReadNextMessageInfo(index_, &found, &found_link, value, sizeof value), 1);
+        } while (found != item);
+        ASSERT_EQ(WriteMessageInfo(index_, item, found_link, subject.c_str()), 1);
+        ASSERT_EQ(WriteMessageInfo(reference, item, found_link, subject.c_str()), 1);
+      }
+    }
+    ASSERT_EQ(index_.Size(), reference.Size());
+    ASSERT_EQ(index_.Position(), reference.Position());
+  }
+  std::string appended(index_.Size(), '\0'), written(reference.Size(), '\0');
+  index_.Seek(0, 0);
+  reference.Seek(0, 0);
+  ASSERT_EQ(index_.Read(appended.data(), static_cast<int>(appended.size())), static_cast<int>(appended.size()));
+  ASSERT_EQ(reference.Read(written.data(), static_cast<int>(written.size())), static_cast<int>(written.size()));
+  EXPECT_TRUE(appended == written);
+  EXPECT_GT(items.size(), 100u);
+}
+
+TEST_F(MessageIndexTest, ANewItemsRecordIsLookedForWhenTheLastRecordIsNotBelowIt) {
+  // Records out of the usual order (from another writer): the last record's
+  // index is not below the new one, so the record is written as
+  // WriteMessageInfo writes it, in place when its key is there.
+  WriteMessageInfo(index_, 1, 0, "one");
+  WriteMessageInfo(index_, 5, 0, "five");
+  WriteMessageInfo(index_, 2, 0, "two");
+  ASSERT_EQ(AppendMessageInfo(index_, 2, 0, "two again"), 1);
+  ASSERT_EQ(AppendMessageInfo(index_, 2, 1, "two, linked"), 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"1:0 one", "5:0 five", "2:0 two again", "2:1 two, linked"}));
+  ASSERT_EQ(AppendMessageInfo(index_, 6, 2, "six"), 1);
+  EXPECT_EQ(Entries().back(), "6:2 six");
+  index_.Close();
+  EXPECT_EQ(AppendMessageInfo(index_, 7, 0, "closed"), 0);
 }
 
 // Builds a version 1 object: INFO with the given numbers, items with a link
