@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ini_file.h"
+#include "tests/platform_ini/configparser_dump.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -150,18 +151,7 @@ TEST_F(IniRead, AgreesWithPythonsConfigparser) {
                     "; comment\r\n[Quorvane]\r\nPOP3 Server = mail.example.org\r\n"
                     "Data Directory\t=\t/srv/data  \n; Commented=out\r\nEquals=a=b\r\nEmpty=\r\n"
                     "\r\n[Other]\nKey  =  other");
-  const std::string script =
-      "import configparser,sys\n"
-      "p=configparser.ConfigParser(interpolation=None)\n"
-      "p.optionxform=str\n"
-      "p.read(sys.argv[1],encoding='latin-1')\n"
-      "for s in p.sections():\n"
-      "  for k,v in p.items(s):\n"
-      "    print(s+'|'+k+'|'+v)\n";
-  qvtest::WriteFile(dir_.File("dump.py"), script);
-  int code = -1;
-  const std::string out = qvtest::RunCommand("/usr/bin/python3 " + dir_.File("dump.py") + " " + plain, &code);
-  ASSERT_EQ(code, 0) << out;
+  const std::string out = initest::ConfigparserDump(dir_, plain);
   EXPECT_EQ(out,
             "Quorvane|POP3 Server|mail.example.org\nQuorvane|Data Directory|/srv/data\n"
             "Quorvane|Equals|a=b\nQuorvane|Empty|\nOther|Key|other\n");

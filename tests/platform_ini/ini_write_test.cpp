@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ini_file.h"
+#include "tests/platform_ini/configparser_dump.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -199,18 +200,7 @@ TEST_F(IniWrite, PythonsConfigparserReadsWhatWeWrite) {
   ASSERT_TRUE(Write("Quorvane", "POP3 Server", "pop.example.org"));
   ASSERT_TRUE(Write("Other", "Key", "v"));
   ASSERT_TRUE(Write("Quorvane", "Percent", nullptr));
-  const std::string script =
-      "import configparser,sys\n"
-      "p=configparser.ConfigParser(interpolation=None)\n"
-      "p.optionxform=str\n"
-      "p.read(sys.argv[1],encoding='latin-1')\n"
-      "for s in p.sections():\n"
-      "  for k,v in p.items(s):\n"
-      "    sys.stdout.buffer.write((s+'|'+k+'|'+v+'\\n').encode('latin-1'))\n";
-  qvtest::WriteFile(dir_.File("dump.py"), script);
-  int code = -1;
-  const std::string out = qvtest::RunCommand("/usr/bin/python3 " + dir_.File("dump.py") + " " + path_, &code);
-  ASSERT_EQ(code, 0) << out;
+  const std::string out = initest::ConfigparserDump(dir_, path_);
   EXPECT_EQ(out,
             "Quorvane|POP3 Server|pop.example.org\nQuorvane|Data Directory|/srv/site data/\n"
             "Quorvane|Agent Run Time Interval|-5\nQuorvane|Accents|caf\xE9\nOther|Key|v\n");
