@@ -5,7 +5,7 @@
 #include "engine/engine_context.h"
 #include "engine/net/protocol.h"
 #include "engine/net/socket.h"
-#include "engine/store/reporting.h"
+#include "engine/store/files/reporting.h"
 #include "platform/ole_init.h"
 
 BRONTEL_C int32_t _InitializeBrontel(TSetup* setup, TPersistentState* state) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 
 // The two upper-case digits of a byte, the high one first.
 inline std::array<char, 2> HexByte(unsigned char value) { return {HexDigit(value >> 4), HexDigit(value & 0x0F)}; }

@@ -4,7 +4,7 @@
 
 #include "engine/html/html_element_class.h"
 #include "engine/html/packed_record.h"
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <brontel/ttime.h>
 
 #include "engine/html/html_document.h"
-#include "engine/store/tfile.h"
+#include "engine/store/files/tfile.h"
 
 class THTMLFileDocument : public THTMLDocument {
  public:

@@ -6,7 +6,7 @@
 
 #include "engine/html/html_document.h"
 #include "engine/html/html_element_class.h"
-#include "engine/store/tfile.h"
+#include "engine/store/files/tfile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "engine/net/protocol_secrets.h"
-#include "engine/store/strings.h"
-#include "engine/store/tfile.h"
+#include "engine/store/text/strings.h"
+#include "engine/store/files/tfile.h"
 
 TProtocol::THistoryFunction TProtocol::myHistoryFunction = nullptr;
 

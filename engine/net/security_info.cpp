@@ -1,6 +1,6 @@
 #include "engine/net/security_info.h"
 
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 
 TSecurityInfo::TSecurityInfo(const char* user_name, const char* password)
     : user_name_(StrDup(user_name)), password_(StrDup(password)) {}

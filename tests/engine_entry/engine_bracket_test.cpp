@@ -9,7 +9,7 @@
 
 #include "engine/engine_context.h"
 #include "engine/net/protocol.h"
-#include "engine/store/reporting.h"
+#include "engine/store/files/reporting.h"
 #include "platform/ole_init.h"
 #include "tests/engine_entry/engine_test_support.h"
 

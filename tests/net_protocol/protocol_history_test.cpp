@@ -8,7 +8,7 @@
 #include "engine/net/protocol.h"
 #include "engine/net/protocol_secrets.h"
 #include "engine/net/security_info.h"
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 #include "tests/net_protocol/test_protocol.h"
 #include "tests/net_socket/scripted_peer.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/net/protocol.h"
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 #include "platform/deadline.h"
 #include "tests/net_protocol/test_protocol.h"
 #include "tests/net_socket/scripted_peer.h"

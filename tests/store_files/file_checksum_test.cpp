@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/store/file_checksum.h"
-#include "engine/store/mapped_file.h"
+#include "engine/store/files/file_checksum.h"
+#include "engine/store/files/mapped_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

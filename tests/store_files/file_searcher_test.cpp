@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/file_searcher.h"
+#include "engine/store/files/file_searcher.h"
 #include "platform/file_attributes.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/tfile.h"
+#include "engine/store/files/tfile.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/store/content_file_path.h"
+#include "engine/store/content/content_file_path.h"
 
 #include <gtest/gtest.h>
 

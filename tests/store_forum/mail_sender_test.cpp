@@ -1,4 +1,4 @@
-#include "engine/store/mail_sender.h"
+#include "engine/store/content/mail_sender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/store/value_cache.h"
+#include "engine/store/settings/value_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/record_layout.h"
-#include "engine/store/record_message_index.h"
-#include "engine/store/record_stream.h"
+#include "engine/store/content/record_layout.h"
+#include "engine/store/content/record_message_index.h"
+#include "engine/store/content/record_stream.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,9 +2,9 @@
 // the raw bytes of a content file written here and takes the records apart.
 #include <gtest/gtest.h>
 
-#include "engine/store/record_layout.h"
-#include "engine/store/record_message_index.h"
-#include "engine/store/record_stream.h"
+#include "engine/store/content/record_layout.h"
+#include "engine/store/content/record_message_index.h"
+#include "engine/store/content/record_stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/record_stream.h"
+#include "engine/store/content/record_stream.h"
 #include "platform/text_case.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/record_stream.h"
+#include "engine/store/content/record_stream.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/store/reporting.h"
+#include "engine/store/files/reporting.h"
 #include "platform/program_folder.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/store/word_rules.h"
+#include "engine/store/settings/word_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/store/storage_time.h"
+#include "engine/store/content/storage_time.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/temp_dir.h"
 

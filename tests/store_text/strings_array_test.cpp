@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 
 namespace {
 

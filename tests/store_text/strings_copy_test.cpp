@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 
 namespace {
 

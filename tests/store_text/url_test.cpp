@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/store/strings.h"
+#include "engine/store/text/strings.h"
 
 namespace {
 

@@ -140,7 +140,7 @@ class BRONTEL_API TForum {
 
   // Opens (create 0) or creates (create 0x1000, replacing a file of that
   // name; "Version" 3 is written) the file folder + name + Extension(). name
-  // must be a plain file name (engine/store/content_file_path.h) and the
+  // must be a plain file name (engine/store/content/content_file_path.h) and the
   // path at most 259 characters. Opens "INFO" (caching name as "Name" and
   // upgrading a file of version 1 or 2) and "MESSAGE LIST". 0 when the file,
   // "INFO" or "MESSAGE LIST" cannot be opened; the caller then destroys the

@@ -89,7 +89,7 @@ class BRONTEL_API TMail {
   // Slot 18: cache only, for numbers; as slot 17.
   virtual int32_t SetNumber(const char* key, int32_t value);
   // Slot 19: the text of a key without a value: "From Name" and "From Email
-  // Address" computed from "FROM" (engine/store/mail_sender.h), "Charset"
+  // Address" computed from "FROM" (engine/store/content/mail_sender.h), "Charset"
   // "iso-8859-1", "Document Type" "text/plain", else "". The two computed
   // texts live in a buffer per key and calling thread, valid until that
   // thread's next call for the same key.

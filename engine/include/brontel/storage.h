@@ -13,7 +13,7 @@
 //
 // Times: the compound file keeps element times in universal time. Every
 // TTime that TStorage takes or gives is local time; it converts at its
-// boundary, in engine/store/storage_time.h, and nowhere else.
+// boundary, in engine/store/content/storage_time.h, and nowhere else.
 //
 // Names are 8-bit text; the layer maps them to the file's UTF-16 names one
 // Windows-1252 character to one unit, and file names go to the file system

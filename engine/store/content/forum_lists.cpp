@@ -1,0 +1,117 @@
+// The record operations of an object: "INFO", the current list, any stream
+// of the object, and the item index.
+#include <brontel/forum.h>
+#include <brontel/mail.h>
+
+#include <string>
+
+#include "engine/store/content/record_layout.h"
+#include "engine/store/content/record_message_index.h"
+#include "engine/store/content/record_stream.h"
+
+namespace layout = record_layout;
+
+namespace {
+constexpr RecordMatch kObjectMatch = RecordMatch::kWildcard;
+}  // namespace
+
+int32_t TForum::ReadNextListItem(TStream& stream, char* key, int32_t key_size, char* value, int32_t value_size,
+                                 int32_t record_size) {
+  return ReadNextRecord(stream, key, key_size, value, value_size, record_size);
+}
+
+int32_t TForum::ReadListItem(TStream& stream, const char* key, char* value, int32_t size, int32_t record_size) {
+  return FindRecord(stream, key, value, size, record_size, kObjectMatch);
+}
+
+int32_t TForum::WriteListItem(TStream& stream, const char* key, const char* value, int32_t length,
+                              int32_t record_size) {
+  return WriteRecord(stream, key, value, length, record_size, kObjectMatch);
+}
+
+int32_t TForum::ChangeListItem(TStream& stream, const char* pattern, const char* new_key, const char* value,
+                               int32_t length, int32_t record_size) {
+  return ChangeRecord(stream, pattern, new_key, value, length, record_size, kObjectMatch);
+}
+
+void TForum::RemoveListItem(TStream& stream, const char* key, int32_t record_size) {
+  RemoveRecord(stream, key, record_size, kObjectMatch);
+}
+
+int32_t TForum::ReadInfo(const char* key, char* buffer, int32_t size) {
+  return ReadListItem(info_, key, buffer, size, layout::kInfoRecordSize);
+}
+
+int32_t TForum::WriteInfo(const char* key, const char* value, int32_t length) {
+  return WriteListItem(info_, key, value, length, layout::kInfoRecordSize);
+}
+
+void TForum::RemoveInfo(const char* key) { RemoveListItem(info_, key, layout::kInfoRecordSize); }
+
+int32_t TForum::OpenList(const char* name, int32_t record_size) {
+  list_.Close();
+  list_record_size_ = record_size;
+  return list_.Open(storage_.Interface(), name, kReadWrite, 0, kShareExclusive);
+}
+
+int32_t TForum::CreateList(const char* name, int32_t record_size) {
+  list_.Close();
+  list_record_size_ = record_size;
+  return list_.Open(storage_.Interface(), name, kReadWrite, kCreate, kShareExclusive);
+}
+
+int32_t TForum::CloseList() {
+  list_.Close();
+  return 1;
+}
+
+int32_t TForum::ReadNextListItem(char* key, int32_t key_size, char* value, int32_t value_size) {
+  return ReadNextListItem(list_, key, key_size, value, value_size, list_record_size_);
+}
+
+int32_t TForum::ReadListItem(const char* key, char* value, int32_t size) {
+  return ReadListItem(list_, key, value, size, list_record_size_);
+}
+
+int32_t TForum::WriteListItem(const char* key, const char* value, int32_t length) {
+  return WriteListItem(list_, key, value, length, list_record_size_);
+}
+
+void TForum::RemoveListItem(const char* key) { RemoveListItem(list_, key, list_record_size_); }
+
+int32_t TForum::StartMessageSearch() { return ::StartMessageSearch(index_); }
+
+int32_t TForum::ReadNextMessageInfo(uint32_t* index, uint32_t* link_id, char* subject, int32_t size) {
+  return ::ReadNextMessageInfo(index_, index, link_id, subject, size);
+}
+
+int32_t TForum::EndMessageSearch() { return 1; }
+
+int32_t TForum::WriteMessageInfo(uint32_t index, uint32_t link_id, const char* subject) {
+  return ::WriteMessageInfo(index_, index, link_id, subject);
+}
+
+int32_t TForum::ChangeMessageInfo(uint32_t index, uint32_t link_id, const char* subject) {
+  return ::ChangeMessageInfo(index_, index, link_id, subject);
+}
+
+void TForum::RemoveMessageInfo(uint32_t index) { ::RemoveMessageInfo(index_, index); }
+
+int32_t TForum::Upgrade1To3() {
+  MessageIndexUpgrade object;
+  object.read_number = [this](const char* key) { return Number(key); };
+  object.write_number = [this](const char* key, int32_t value) { return Number(key, value); };
+  object.read_item = [this](uint32_t index, uint32_t* link_id, std::string* subject) {
+    TMail item;
+    if (!OpenMessage(index, &item)) return false;
+    *link_id = static_cast<uint32_t>(item.Number(layout::kLinkId));
+    *subject = item.String(layout::kSubject);
+    return true;
+  };
+  // The index is made anew: an open one is closed first and reopened after.
+  const bool was_open = index_.IsOpen();
+  index_.Close();
+  const int32_t upgraded = UpgradeMessageIndex(storage_, object);
+  if (was_open) index_.Open(storage_.Interface(), layout::kMessageList, kReadWrite, 0, kShareExclusive);
+  return upgraded;
+}

@@ -1,0 +1,93 @@
+#include "engine/store/content/record_message_index.h"
+
+#include <cstdio>
+
+#include "engine/store/content/record_layout.h"
+#include "engine/store/content/record_stream.h"
+
+namespace {
+
+constexpr int kRecordSize = record_layout::kMessageListRecordSize;
+// Index keys are short: two 10-digit numbers and a colon.
+constexpr int kKeySize = 65;
+
+// Parses "index:link" (each unsigned decimal); missing parts read as 0.
+void ParseIndexKey(const char* key, uint32_t* item, uint32_t* link_id) {
+  unsigned long first = 0;
+  unsigned long second = 0;
+  std::sscanf(key, "%lu:%lu", &first, &second);
+  *item = static_cast<uint32_t>(first);
+  *link_id = static_cast<uint32_t>(second);
+}
+
+// "index:link", each unsigned decimal, into key (kKeySize bytes).
+void FormatIndexKey(uint32_t item, uint32_t link_id, char* key) {
+  std::snprintf(key, kKeySize, "%lu:%lu", static_cast<unsigned long>(item), static_cast<unsigned long>(link_id));
+}
+
+}  // namespace
+
+int StartMessageSearch(TStream& index) {
+  if (!index.IsOpen()) return 0;
+  index.Seek(0, 0);
+  return 1;
+}
+
+int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char* subject, int size) {
+  char key[kKeySize];
+  if (!ReadNextRecord(index, key, sizeof key, subject, size, kRecordSize)) {
+    *item = 0;
+    return 0;
+  }
+  ParseIndexKey(key, item, link_id);
+  return 1;
+}
+
+int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
+  char key[kKeySize];
+  FormatIndexKey(item, link_id, key);
+  return WriteRecord(index, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
+}
+
+int AppendMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
+  char key[kKeySize];
+  uint32_t last = 0;
+  uint32_t last_link_id = 0;
+  if (ReadLastRecord(index, key, sizeof key, nullptr, 0, kRecordSize)) ParseIndexKey(key, &last, &last_link_id);
+  FormatIndexKey(item, link_id, key);
+  if (last >= item) return WriteRecord(index, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
+  return AppendRecord(index, key, subject, -1, kRecordSize);
+}
+
+int ChangeMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
+  char pattern[kKeySize];
+  char key[kKeySize];
+  std::snprintf(pattern, sizeof pattern, "%lu:*", static_cast<unsigned long>(item));
+  FormatIndexKey(item, link_id, key);
+  return ChangeRecord(index, pattern, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
+}
+
+int RemoveMessageInfo(TStream& index, uint32_t item) {
+  char pattern[kKeySize];
+  std::snprintf(pattern, sizeof pattern, "%lu:*", static_cast<unsigned long>(item));
+  return RemoveRecord(index, pattern, kRecordSize, RecordMatch::kWildcard);
+}
+
+int UpgradeMessageIndex(TStorage& storage, const MessageIndexUpgrade& object) {
+  TStream index;
+  if (!index.Open(storage.Interface(), record_layout::kMessageList, 2, 0x1000, 0x10)) return 0;
+  const uint32_t first = static_cast<uint32_t>(object.read_number(record_layout::kFirstMessageIndex));
+  for (uint32_t item = first; item <= static_cast<uint32_t>(object.read_number(record_layout::kLastMessageIndex));
+       ++item) {
+    uint32_t link_id = 0;
+    std::string subject;
+    if (object.read_item(item, &link_id, &subject)) WriteMessageInfo(index, item, link_id, subject.c_str());
+    if (item == UINT32_MAX) break;
+  }
+  index.Close();
+  object.write_number(record_layout::kVersion, record_layout::kCurrentVersion);
+  const int32_t last = object.read_number(record_layout::kLastMessageIndex);
+  object.write_number(record_layout::kMessageCount,
+                      static_cast<int32_t>(static_cast<uint32_t>(last) - first + 1));
+  return 1;
+}

@@ -1,8 +1,0 @@
-#include <brontel/contributor.h>
-
-#include "engine/store/content_object_destroy.h"
-#include "engine/store/record_layout.h"
-
-void TLinkList::Destroy(int32_t flags) { DestroyContentObject(this, flags); }
-
-const char* TLinkList::Extension() { return record_layout::kLinkListExtension; }

@@ -1,5 +1,0 @@
-#include "engine/store/mapped_file.h"
-
-TMappedFile::TMappedFile(const char* name) {
-  if (mapping_.Map(name) && mapping_.size() > UINT32_MAX) mapping_.Unmap();
-}
