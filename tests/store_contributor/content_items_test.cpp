@@ -158,6 +158,47 @@ TEST_F(ContentItemsTest, AnswersAreUniqueBySubject) {
   _CloseSurveyQuestion(question);
 }
 
+// An index record keeps as much of a subject as its room allows (128 bytes
+// less its key "index:link" and two terminators); a longer subject still
+// names one item, for every family that is unique by subject.
+TEST_F(ContentItemsTest, ASubjectLongerThanItsIndexRecordStillNamesOneItem) {
+  const std::string link(137, 'l');
+  TLinkList* list = _CreateLinkList("Sites", Folder().c_str());
+  ASSERT_NE(list, nullptr);
+  for (int32_t link_id : {0, 0, 123456}) {
+    EXPECT_EQ(Add(_InsertLink, list, link.c_str(), link_id), 1u) << "link id " << link_id;
+  }
+  EXPECT_EQ(list->Number("Message Count"), 1);
+  EXPECT_NE(_FindLink(list, link.c_str()), 0);
+  EXPECT_NE(_FindLink(list, (link + "more").c_str()), 0) << "the same as far as the record holds it";
+  EXPECT_EQ(_FindLink(list, link.substr(0, 100).c_str()), 0) << "a shorter subject is another";
+  _CloseLinkList(list);
+
+  const std::string first(137, 'a');
+  const std::string second(137, 'b');
+  TSurveyQuestion* question = _CreateSurveyQuestion("Long", Folder().c_str());
+  ASSERT_NE(question, nullptr);
+  question->Number("Last Message Index", 8);  // the next answers take 9 and 10: keys of two lengths
+  EXPECT_EQ(Add(_InsertAnswer, question, first.c_str()), 9u);
+  EXPECT_EQ(Add(_InsertAnswer, question, second.c_str()), 10u);
+  EXPECT_EQ(Add(_InsertAnswer, question, second.c_str()), 10u);
+  EXPECT_EQ(Add(_InsertAnswer, question, first.c_str()), 9u);
+  TMail* answer = _OpenAnswerByName(second.c_str(), question);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(_RenameAnswer(answer, question, first.c_str()), 0) << "another answer carries it";
+  EXPECT_EQ(_RenameAnswer(answer, question, second.c_str()), 0) << "the answer itself carries it";
+  _CloseAnswer(answer);
+  _CloseSurveyQuestion(question);
+
+  TContributor* contributor = _CreateContributor("Ann", Folder().c_str());
+  ASSERT_NE(contributor, nullptr);
+  EXPECT_EQ(Add(_InsertArticle, contributor, first.c_str()), 1u);
+  TMail* article = _OpenArticleByName(first.c_str(), contributor);
+  EXPECT_NE(article, nullptr);
+  _CloseArticle(article);
+  _CloseContributor(contributor);
+}
+
 TEST_F(ContentItemsTest, RemovingFromSubjectFamiliesDropsEveryRecordOfTheIndex) {
   TContributor* contributor = _CreateContributor("Ann", Folder().c_str());
   ASSERT_NE(contributor, nullptr);

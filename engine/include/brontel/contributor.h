@@ -34,7 +34,10 @@ class BRONTEL_API TContributor : public TForum {
   const char* Extension() override;
 
   // The index of the first item whose index record carries subject (equal
-  // ignoring case), or -1. Moves the item index's position.
+  // ignoring case), or -1. A record keeps a subject cut to its room (128
+  // bytes less the key "index:link" and two zero bytes), so subject is
+  // compared cut to that same room: a subject longer than the room finds
+  // the item it was stored as. Moves the item index's position.
   int32_t FindMessage(const char* subject);
 
  private:

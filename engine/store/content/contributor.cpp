@@ -4,6 +4,7 @@
 #include "engine/store/content/content_item_name.h"
 #include "engine/store/content/content_object_destroy.h"
 #include "engine/store/content/record_layout.h"
+#include "engine/store/content/record_message_index.h"
 #include "platform/text_case.h"
 
 namespace layout = record_layout;
@@ -29,7 +30,10 @@ int32_t TContributor::FindMessage(const char* subject) {
   uint32_t link_id = 0;
   char found[kSubjectBufferSize];
   while (ReadNextMessageInfo(&index, &link_id, found, sizeof found)) {
-    if (platform::EqualsNoCase(found, subject)) return static_cast<int32_t>(index);
+    // The record holds the subject cut to its room, so the subject asked for
+    // is compared cut the same way: a long subject still finds its item.
+    const auto room = static_cast<std::size_t>(MessageInfoSubjectRoom(index, link_id));
+    if (platform::CompareNoCaseN(found, subject, room) == 0) return static_cast<int32_t>(index);
   }
   return -1;
 }

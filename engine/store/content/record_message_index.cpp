@@ -1,6 +1,7 @@
 #include "engine/store/content/record_message_index.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_stream.h"
@@ -41,6 +42,12 @@ int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char*
   }
   ParseIndexKey(key, item, link_id);
   return 1;
+}
+
+int MessageInfoSubjectRoom(uint32_t item, uint32_t link_id) {
+  char key[kKeySize];
+  FormatIndexKey(item, link_id, key);
+  return kRecordSize - static_cast<int>(std::strlen(key)) - 2;
 }
 
 int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {

@@ -17,6 +17,10 @@ int StartMessageSearch(TStream& index);
 // The next record: its index, link id and subject (cut to size - 1); 1. At
 // the end: *item = 0 and 0.
 int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char* subject, int size);
+// How many characters of a subject the record "item:link_id" holds: the
+// record's room less the key and the two zero bytes. A longer subject is
+// kept cut to that many.
+int MessageInfoSubjectRoom(uint32_t item, uint32_t link_id);
 // Overwrites the record with exactly the key "item:link_id", or appends one.
 int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
 // WriteMessageInfo for a new item of a forum, without its scan where the
