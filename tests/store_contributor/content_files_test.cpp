@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +134,26 @@ TEST_P(ContentFileTest, NamesThatLeadOutOfTheFolderAreRefusedEverywhere) {
   EXPECT_TRUE(Exists("outside"));
   struct stat status;
   EXPECT_EQ(stat((data + "inside" + kind.extension).c_str(), &status), 0);
+}
+
+TEST_P(ContentFileTest, DotsInsideANameAreOrdinaryCharacters) {
+  const Kind& kind = GetParam();
+  const std::string folder = Folder();
+  for (const char* name : {"Wait... what", "a..b", "..."}) {
+    SCOPED_TRACE(name);
+    TForum* object = kind.create(name, folder.c_str());
+    ASSERT_NE(object, nullptr);
+    kind.close(object);
+    object = kind.open(name, folder.c_str());
+    EXPECT_NE(object, nullptr);
+    kind.close(object);
+  }
+  EXPECT_EQ(kind.rename("Wait... what", "Wait.. now", folder.c_str()), 1);
+  EXPECT_EQ(kind.remove("a..b", folder.c_str()), 1);
+  std::vector<std::string> names = kind.names(folder.c_str());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"...", "Wait.. now"}));
+  for (const char* name : {".", ".."}) EXPECT_EQ(kind.create(name, folder.c_str()), nullptr) << name;
 }
 
 TEST_P(ContentFileTest, AnEmptyFolderEnumeratesNothing) {

@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Names, ContentNameTest,
                                            NameCase{"sub/name", false}, NameCase{"sub\\name", false},
                                            NameCase{"C:name", false}, NameCase{"line\nbreak", false},
                                            NameCase{"tab\there", false}, NameCase{"del\x7F", false},
-                                           NameCase{"a..b", false}));
+                                           NameCase{".", false}, NameCase{"a..b", true},
+                                           NameCase{"Wait... what", true}, NameCase{"...", true},
+                                           NameCase{"..\\setup", false}));
 
 TEST(ContentFilePathTest, NullNameAndOverlongPathsAreRefused) {
   char path[kContentPathSize];

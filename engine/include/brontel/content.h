@@ -12,9 +12,10 @@
 // must be valid handles.
 //
 // Names of content files come from outside (the control center, mailed
-// forms): open, create, rename and delete refuse an empty name and names
-// holding "/", "\", ":", ".." or a control character. The folder (the data
-// folder setting, ending in a separator) is joined to the name as it is.
+// forms): open, create, rename and delete refuse an empty name, the names
+// "." and "..", and names holding "/", "\", ":" or a control character;
+// other dots are ordinary ("Wait... what"). The folder (the data folder
+// setting, ending in a separator) is joined to the name as it is.
 //
 // A search reads the object's own index or list from where the previous
 // call left it: an insert, remove, rename, find or second search on the same

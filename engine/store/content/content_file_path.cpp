@@ -4,7 +4,7 @@
 
 bool IsSafeContentName(const char* name) {
   if (name == nullptr || name[0] == '\0') return false;
-  if (strstr(name, "..") != nullptr) return false;
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
   for (const char* c = name; *c != '\0'; ++c) {
     const unsigned char byte = static_cast<unsigned char>(*c);
     if (byte < 32 || byte == 127 || byte == '/' || byte == '\\' || byte == ':') return false;

@@ -3,9 +3,11 @@
 //
 // Object names reach these functions from outside the engine (the control
 // center, mailed survey forms), so a name that could lead the path out of
-// the folder is refused: an empty name, or one holding "/", "\", ":", ".."
-// or a control character (bytes 1 to 31 and 127). The folder is the
-// caller's own (a setting) and is taken as it is.
+// the folder is refused: an empty name, the names "." and "..", or one
+// holding "/", "\", ":" or a control character (bytes 1 to 31 and 127).
+// Without a separator no part of the path but the last can come from the
+// name, so dots elsewhere ("Wait... what", "a..b") are ordinary characters.
+// The folder is the caller's own (a setting) and is taken as it is.
 #pragma once
 
 #include <cstddef>
