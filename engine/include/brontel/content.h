@@ -32,6 +32,7 @@
 #include <brontel/forum.h>
 #include <brontel/mail.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class TForumSearcher;
@@ -58,6 +59,19 @@ struct TMailingListRecord {
   const char* name;     // the name stored for the address; null at the end
   const char* address;  // null at the end
 };
+
+// The records' layout as a client declares them: a text pointer, then 32-bit
+// numbers (16 bytes each on a 64-bit machine; 8, 12 and 8 on a 32-bit one).
+static_assert(offsetof(TItemSearchRecord, index) == sizeof(const char*) &&
+                  sizeof(TItemSearchRecord) == 2 * sizeof(const char*),
+              "TItemSearchRecord is {text, int32}");
+static_assert(offsetof(TMessageSearchRecord, index) == sizeof(const char*) &&
+                  offsetof(TMessageSearchRecord, link_id) == sizeof(const char*) + 4 &&
+                  sizeof(TMessageSearchRecord) == sizeof(const char*) + 8,
+              "TMessageSearchRecord is {text, int32, int32}");
+static_assert(offsetof(TMailingListRecord, address) == sizeof(const char*) &&
+                  sizeof(TMailingListRecord) == 2 * sizeof(const char*),
+              "TMailingListRecord is {text, text}");
 
 // --- Content files ------------------------------------------------------
 // Open: the existing file folder + name + extension; null when it is absent,
