@@ -25,7 +25,8 @@ int32_t TForum::CopyItemInto(const char* name, TMail& source) {
 
 uint32_t TForum::AppendMessage(TMail& source, bool by_index_order) {
   const uint32_t index = static_cast<uint32_t>(Number(layout::kLastMessageIndex)) + 1;
-  // The copy comes first: when it fails nothing has been removed yet.
+  // The copy comes first and the oldest item goes only after it, on
+  // purpose: removing first would lose that item whenever the copy fails.
   if (!CopyItemInto(ContentItemName(index).c_str(), source)) return 0;
   const uint32_t link_id = static_cast<uint32_t>(source.Number(layout::kLinkId));
   // A forum's index records stand in increasing index order, so the new one

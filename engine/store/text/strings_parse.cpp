@@ -158,7 +158,9 @@ bool ParseDate(const char* text, int32_t* month, int32_t* day, int32_t* year) {
   }
   if (!read) return false;
   if (m > 12 && d <= 12) std::swap(m, d);
-  // Two-digit years: 69-99 are 1969-1999, 0-68 are 2000-2068.
+  // Two-digit years: 69-99 are 1969-1999, 0-68 are 2000-2068. A window on
+  // purpose: with 1900 added to every year below 100, the "1/2/05" of
+  // today's mail and forms would date from 1905.
   if (y >= 0 && y < 69) {
     y += 2000;
   } else if (y < 100) {

@@ -68,7 +68,9 @@ void PutTime(PieceWriter* out, const TCalendarFields& f, uint32_t flags) {
   const bool afternoon = twelve_hour && hour >= 12;
   if (twelve_hour) {
     hour %= 12;
-    if (hour == 0) hour = 12;  // 12:05 AM, 12:30 PM
+    // Noon and midnight show as 12 (12:05 AM, 12:30 PM), as clocks and
+    // readers count them, on purpose: "0:30 PM" on a page reads as a fault.
+    if (hour == 0) hour = 12;
   }
   out->Put(Decimal(hour) + separator + TwoDigits(f.minute), 5);
   if (flags & TTime::kFormatSeconds) out->Put(separator + TwoDigits(f.second), 3);
