@@ -111,6 +111,8 @@ class THTMLDocument {
   void AddToToken(unsigned char b);
   // Adds the token as a word when it is not empty, then empties it.
   void EndWord();
+  // Adds a space element for the implied blank, if one is pending.
+  void KeepImpliedBlank();
   // Empties the token, reporting once what an over-long token lost.
   void ResetToken();
   // Writes bytes with kFlagLiteral set, then clears it.
@@ -124,7 +126,11 @@ class THTMLDocument {
   int in_tag_ = 0;
   char token_[kTokenSize];
   int token_length_ = 0;
-  int previous_byte_ = 0;  // signed 8-bit value of the last byte processed
+  // A blank ended the last word and left no element: the renderings put it
+  // back between two words, so it becomes a space element only when
+  // something other than a word follows (a blank, a line break, a tag or
+  // the end of the text). Every blank of the text thus comes back once.
+  bool implied_blank_ = false;
   int in_variable_ = 0;
   char name_[kNameSize];
   int name_length_ = 0;

@@ -22,7 +22,7 @@ int THTMLDocument::BeginWrite() {
   in_variable_ = 0;
   ResetToken();
   name_length_ = 0;
-  previous_byte_ = 0;
+  implied_blank_ = false;
   return 1;
 }
 
@@ -38,6 +38,7 @@ int THTMLDocument::EndWrite() {
   }
   if (in_tag_) ResetToken();  // an unfinished tag is dropped
   else EndWord();
+  KeepImpliedBlank();  // a blank at the very end stays too
   in_tag_ = 0;
   flags_ |= kFlagComplete;
   return 1;
@@ -47,7 +48,6 @@ void THTMLDocument::WriteByte(unsigned char b) {
   if (in_variable_) WriteInVariable(b);
   else if (in_tag_) WriteInTag(b);
   else WriteInText(b);
-  previous_byte_ = static_cast<signed char>(b);
 }
 
 void THTMLDocument::WriteInVariable(unsigned char b) {
@@ -116,12 +116,19 @@ void THTMLDocument::WriteInTag(unsigned char b) {
 void THTMLDocument::WriteInText(unsigned char b) {
   switch (b) {
     case ' ':
-      if (flags_ & kFlagLiteral) AddToToken(b);
-      else if (token_length_ > 0) EndWord();  // one blank between words is implied
-      else AddElement(THTMLSpaceCreator());
+      if (flags_ & kFlagLiteral) {
+        AddToToken(b);
+      } else if (token_length_ > 0) {
+        EndWord();
+        implied_blank_ = true;  // a word that follows takes it back when rendered
+      } else {
+        KeepImpliedBlank();
+        AddElement(THTMLSpaceCreator());
+      }
       return;
     case '\n':
       EndWord();
+      KeepImpliedBlank();
       AddElement(THTMLLineBreakCreator());
       flags_ |= kFlagOwnLineBreaks;
       return;
@@ -132,8 +139,8 @@ void THTMLDocument::WriteInText(unsigned char b) {
       else AddToToken(b);
       return;
     case '<':
-      if (token_length_ > 0) EndWord();
-      else if (previous_byte_ == ' ') AddElement(THTMLSpaceCreator());  // a blank before a tag survives
+      EndWord();
+      KeepImpliedBlank();  // a blank before a tag survives
       in_tag_ = 1;
       return;
     default:
@@ -142,8 +149,15 @@ void THTMLDocument::WriteInText(unsigned char b) {
 }
 
 void THTMLDocument::AddToToken(unsigned char b) {
+  implied_blank_ = false;  // the blank, if any, stands between two words
   if (token_length_ < kTokenSize) token_[token_length_++] = static_cast<char>(b);
   else ++token_dropped_;
+}
+
+void THTMLDocument::KeepImpliedBlank() {
+  if (!implied_blank_) return;
+  implied_blank_ = false;
+  AddElement(THTMLSpaceCreator());
 }
 
 void THTMLDocument::EndWord() {

@@ -46,7 +46,8 @@ TEST(FileDocument, LoadThenSaveWritesTheElementsAsTheyWereRead) {
       {"<HTML>\r\n<BODY>\r\n<P>Hello, <B>world</B>!</P>\r\n</BODY></HTML>\r\n",
        "<HTML>\r\n<BODY>\r\n<P>Hello, <B>world</B>!</P>\r\n</BODY></HTML>\r\n"},
       {"Hello , world\n", "Hello , world\r\n"},  // the punctuation keeps its blank here
-      {"a  b   c\n", "a b  c\r\n"},              // one blank of each run is implied
+      {"a  b   c\n", "a  b   c\r\n"},          // every blank of a run stays
+      {"</b> <i> x \n", "</b> <i> x \r\n"},
       {"  lead\ttab\n", "  lead\ttab\r\n"},
       {"<A\r\nHREF=x>\n", "<A  HREF=x>\r\n"},
       {"<!-- a\r\nb -->\n", "<!-- a\r\nb -->\r\n"},
@@ -59,6 +60,27 @@ TEST(FileDocument, LoadThenSaveWritesTheElementsAsTheyWereRead) {
     qvtest::WriteFile(folder.File("in.htm"), c.file);
     THTMLFileDocument document(folder.File("in.htm").c_str());
     EXPECT_EQ(Saved(document, folder), c.saved) << c.file;
+  }
+}
+
+// A page saved, loaded and saved again is written with the same bytes as
+// the first time: nothing grows or shrinks from one cycle to the next.
+TEST(FileDocument, ASecondLoadAndSaveChangesNothing) {
+  const std::string cases[] = {
+      "<pre><span>status</span> <span>=</span> <span>converter</span>(x)</pre>\n",
+      "a  b   c \r\n  d\t e",
+      "<P> x <B>y</B> , z </P> \n",
+      "<IMG ALT=\"x\ty\" TITLE=\"Bob\x92s \x93new\x94 menu\">\n",
+      "<!--  a\r\n  b  -->  <A\r\nHREF=x>",
+      "tail  ",
+  };
+  for (const std::string& page : cases) {
+    qvtest::TempDir folder;
+    qvtest::WriteFile(folder.File("in.htm"), page);
+    THTMLFileDocument first(folder.File("in.htm").c_str());
+    const std::string saved = Saved(first, folder);
+    THTMLFileDocument second(folder.File("out.htm").c_str());
+    EXPECT_EQ(Saved(second, folder), saved) << page;
   }
 }
 
@@ -163,7 +185,7 @@ TEST(FileDocument, AFailedWriteFailsTheSaveAndLeavesNoTruncatedPage) {
   EXPECT_EQ(result, 0);
   EXPECT_NE(access(path.c_str(), F_OK), 0) << "a truncated page was left behind";
   EXPECT_EQ(document.Save(path.c_str()), 1);
-  EXPECT_EQ(qvtest::ReadFile(path).size(), 20000u * 5 - 1 + 2);
+  EXPECT_EQ(qvtest::ReadFile(path).size(), 20000u * 5 + 2);
 }
 
 TEST(FileDocument, DumpSectionWritesTheRangeToTheCurrentFolder) {

@@ -36,8 +36,9 @@ TEST(RenderHtml, PutsBackTheBlanksBetweenWords) {
   struct Case { std::string input, html; } cases[] = {
       {"Hello , world", "Hello, world"},
       {"a b", "a b"},
-      {"a  b", "a b"},  // word, space, word
-      {"a   b", "a  b"},  // word, space, space, word
+      {"a  b", "a  b"},  // word, space, space, word
+      {"a   b", "a   b"},
+      {"</b> <i>", "</b> <i>"},
       {"x <B>y</B> z", "x <B>y</B> z"},
       {"a . b ; c ? d ! e : f", "a. b; c? d! e: f"},
       {"a .. b", "a .. b"},  // only one-character punctuation loses its blank

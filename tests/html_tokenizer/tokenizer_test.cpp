@@ -45,10 +45,8 @@ Elements Tokenize(const std::string& text, THTMLResolver* resolver = nullptr) {
 TEST(Tokenizer, SeparatesWordsBlanksLineBreaksAndTags) {
   struct Case { std::string input; Elements expected; } cases[] = {
       {"Hello , world", {"w:Hello", "w:,", "w:world"}},
-      {"a  b", {"w:a", "s", "w:b"}},
-      {"a   b", {"w:a", "s", "s", "w:b"}},
+      {"a b", {"w:a", "w:b"}},  // one blank between two words is implied
       {" lead", {"s", "w:lead"}},
-      {"trail ", {"w:trail"}},
       {"x <B>y</B> z", {"w:x", "s", "t:B", "w:y", "e:B", "s", "w:z"}},
       {"<B> x", {"t:B", "s", "w:x"}},
       {"a<b>c", {"w:a", "t:b", "w:c"}},
@@ -68,6 +66,22 @@ TEST(Tokenizer, SeparatesWordsBlanksLineBreaksAndTags) {
       {"\xBBNAME\xAB", {"w:\xBBNAME\xAB"}},
       {"<A HREF=\xBBU\xAB>", {"t:A HREF=\xBBU\xAB#7"}},  // without a resolver the bytes stay
       {"<A HREF", {}},  // an unfinished tag is dropped
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokenize(c.input), c.expected) << c.input;
+}
+
+// Each blank of the text leaves exactly one space element, except the one
+// blank between two words that the renderings put back.
+TEST(Tokenizer, EveryBlankComesBackOnce) {
+  struct Case { std::string input; Elements expected; } cases[] = {
+      {"a  b", {"w:a", "s", "s", "w:b"}},
+      {"a   b", {"w:a", "s", "s", "s", "w:b"}},
+      {"</b> <i>", {"e:b", "s", "t:i"}},  // a blank between two tags: one space
+      {"</b>  <i>", {"e:b", "s", "s", "t:i"}},
+      {"a <i>", {"w:a", "s", "t:i"}},
+      {"a  <i>", {"w:a", "s", "s", "t:i"}},
+      {"a \r\nb", {"w:a", "s", "b", "w:b"}},  // a blank before a line end
+      {"trail ", {"w:trail", "s"}},
       {"see <B", {"w:see", "s"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Tokenize(c.input), c.expected) << c.input;
