@@ -23,8 +23,10 @@ TextForm TextFormOf(uint8_t code) {
   }
 }
 
-// A byte that a tag writes as %XX inside double quotes.
-bool IsQuotedControl(unsigned char b) { return b <= 31 || (b >= 128 && b <= 159); }
+// A byte that a tag writes as %XX inside double quotes: the control bytes.
+// 128-159 are printable in Windows-1252 (quotes, dashes, the euro sign) and
+// are written as they are.
+bool IsQuotedControl(unsigned char b) { return b <= 31 || b == 127; }
 
 // Whether a double quote occurs and a control byte follows the first one.
 bool HasQuotedControls(const unsigned char* text, int length) {

@@ -94,11 +94,13 @@ TEST(ElementText, EachClassWritesItsHtmlForm) {
 TEST(ElementText, ControlBytesInsideDoubleQuotesAreEscaped) {
   struct Case { std::string text; std::string start_html; } cases[] = {
       {"A HREF=\"x\ty\"", "<A HREF=\"x%09y\">"},
-      {"A HREF=\"\x85\"", "<A HREF=\"%85\">"},
+      {"A HREF=\"a\x7F\"", "<A HREF=\"a%7F\">"},
+      // 128-159 are characters in Windows-1252 (\x92 is a right quote): kept.
+      {"IMG ALT=\"Bob\x92s \x93new\x94 menu\x85\"", "<IMG ALT=\"Bob\x92s \x93new\x94 menu\x85\">"},
       {"A\tHREF=x", "<A\tHREF=x>"},                      // no double quote: copied
       {"A \x01 HREF=\"x\"", "<A \x01 HREF=\"x\">"},       // before the quote: copied
-      {"A T=\"a\" \x9F U=\"\x1F\"", "<A T=\"a\" \x9F U=\"%1F\">"},  // only inside quotes
-      {"A T=\"\xA0\x80\"", "<A T=\"\xA0%80\">"},
+      {"A T=\"a\" \x7F U=\"\x1F\"", "<A T=\"a\" \x7F U=\"%1F\">"},  // only inside quotes
+      {"A T=\"\xA0\x80\x9F\x01\"", "<A T=\"\xA0\x80\x9F%01\">"},
       {"A T=\"open \n", "<A T=\"open %0A>"},           // an unclosed quote runs to the end
   };
   for (const Case& c : cases) {

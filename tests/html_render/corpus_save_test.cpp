@@ -28,7 +28,7 @@ std::string Normalized(const std::string& text) {
     char c = text[i];
     if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
       const int value = std::stoi(text.substr(i + 1, 2), nullptr, 16);
-      if (value <= 31 || (value >= 128 && value <= 159)) {
+      if (value <= 31 || value == 127) {
         c = static_cast<char>(value);
         i += 2;
       }

@@ -52,6 +52,7 @@ TEST(FileDocument, LoadThenSaveWritesTheElementsAsTheyWereRead) {
       {"<A\r\nHREF=x>\n", "<A  HREF=x>\r\n"},
       {"<!-- a\r\nb -->\n", "<!-- a\r\nb -->\r\n"},
       {"<IMG ALT=\"x\ty\">\n", "<IMG ALT=\"x%09y\">\r\n"},
+      {"<IMG ALT=\"Bob\x92s \x93new\x94 menu\">\n", "<IMG ALT=\"Bob\x92s \x93new\x94 menu\">\r\n"},
       {"\xE9t\xE9 \x80\n", "\xE9t\xE9 \x80\r\n"},
       {"<A HREF", ""},
   };
