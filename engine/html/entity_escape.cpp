@@ -39,12 +39,12 @@ void EncodeEntities(std::string& text) {
   text.swap(encoded);
 }
 
-void DecodeEntities(char* text) {
+void DecodeEntities(char* text, EntityScope scope) {
   // One walk: `in` reads the text as it was, `out` writes the decoded text
   // (never ahead of `in`), so the length of the text does not matter.
   const char* in = text;
   char* out = text;
-  while (*in != '\0' && *in != '?') {
+  while (*in != '\0' && (*in != '?' || scope == EntityScope::kWholeText)) {
     if (*in != '&') {
       *out++ = *in++;
       continue;
@@ -52,16 +52,19 @@ void DecodeEntities(char* text) {
     const char* name = in + 1;
     int32_t length = 0;
     while (!EndsEntityName(name[length])) ++length;
-    const unsigned char byte = EntityChar(name, length);
+    const int byte = FindEntityChar(name, length);
+    if (byte < 0) {
+      *out++ = *in++;  // an "&" that starts no entity is text
+      continue;
+    }
     // The name goes, and with it the ";" or blank that ended it.
     in = name + length + (name[length] == ';' || name[length] == ' ' ? 1 : 0);
     *out++ = static_cast<char>(byte);
-    if (byte == 0) return;
   }
   if (out != in) std::memmove(out, in, std::strlen(in) + 1);
 }
 
-void DecodeEntities(std::string& text) {
-  DecodeEntities(text.data());
+void DecodeEntities(std::string& text, EntityScope scope) {
+  DecodeEntities(text.data(), scope);
   text.resize(std::strlen(text.c_str()));
 }

@@ -66,19 +66,29 @@ const char* EntityName(unsigned char code) {
   return nullptr;
 }
 
-unsigned char EntityChar(const char* text, int32_t length) {
+int FindEntityChar(const char* text, int32_t length) {
   for (const THTMLEntity& entity : kEntities) {
     if (std::strlen(entity.name) == static_cast<size_t>(length) && std::memcmp(entity.name, text, length) == 0) {
       return entity.code;
     }
   }
-  if (length == 0 || text[0] != '#') return '?';
+  if (length < 2 || text[0] != '#') return -1;
   const char* number = text + 1;
   const int32_t digits = length - 1;
-  if (digits == 0) return 0;
-  if (AllOf(number, digits, IsDecimal)) return ByteForCodePoint(CodePoint(number, digits, 10));
-  if ((number[0] == 'x' || number[0] == 'X') && AllOf(number + 1, digits - 1, IsHexadecimal)) {
-    return ByteForCodePoint(CodePoint(number + 1, digits - 1, 16));
+  unsigned char byte = 0;
+  if (AllOf(number, digits, IsDecimal)) {
+    byte = ByteForCodePoint(CodePoint(number, digits, 10));
+  } else if ((number[0] == 'x' || number[0] == 'X') && AllOf(number + 1, digits - 1, IsHexadecimal)) {
+    byte = ByteForCodePoint(CodePoint(number + 1, digits - 1, 16));
+  } else if (AllOf(number, digits, IsHexadecimal)) {
+    byte = ParseHexByte(number, digits);
+  } else {
+    return -1;
   }
-  return ParseHexByte(number, digits);
+  return byte != 0 ? byte : '?';
+}
+
+unsigned char EntityChar(const char* text, int32_t length) {
+  const int byte = FindEntityChar(text, length);
+  return byte >= 0 ? static_cast<unsigned char>(byte) : '?';
 }

@@ -18,16 +18,20 @@ extern const THTMLEntity kEntities[100];
 const char* EntityName(unsigned char code);
 
 // The byte for an entity text: the `length` bytes after "&", without the
-// ending ";". In order:
+// ending ";", or -1 when the text is neither a name of the table nor a
+// numeric reference. In order:
 // - a name of the table, compared exactly (case counts: "auml" and "Auml"
 //   differ): its code;
-// - "#" alone: the byte 0;
 // - "#" and decimal digits, or "#x" (or "#X") and hexadecimal digits: the
 //   Unicode code point's Windows-1252 byte: a code point up to 255 is that
 //   byte (128-159 read as the Windows-1252 characters, as browsers read
 //   them), a larger one is the byte that stands for it, or "?" when the
 //   character set has none;
-// - "#" and any other bytes (the old form, as in "#E9"): those bytes read as
-//   hexadecimal digits by ParseHexByte;
-// - anything else: "?".
+// - "#" and hexadecimal digits (the old form, as in "#E9"): the low 8 bits
+//   of their value;
+// - anything else, "#" alone included: -1.
+// A reference to the byte 0 gives "?", so a decoded text never ends early.
+int FindEntityChar(const char* text, int32_t length);
+
+// FindEntityChar, with "?" for a text that is no entity.
 unsigned char EntityChar(const char* text, int32_t length);

@@ -12,15 +12,21 @@
 // "&#8211;"). Nothing else changes; the whole text is processed.
 void EncodeEntities(std::string& text);
 
-// Up to the end of the NUL-terminated text or its first "?": each "&" starts
-// an entity whose name runs to the next ";", blank, "?" or the end; the "&"
-// and the name become the entity's byte (EntityChar), and the ";" or blank
-// that ended the name goes with it. The walk goes on behind the new byte, so
-// a "?" it produced stops nothing, while a byte 0 (from "&#" alone) ends the
-// text there. The part from the first "?" on is not changed.
-void DecodeEntities(char* text);
+// How far DecodeEntities reads: up to the first "?" (a link, whose query
+// stays as it is), or the whole text (message text, tag values).
+enum class EntityScope { kUpToQuery, kWholeText };
+
+// Up to the end of the NUL-terminated text (or, by default, its first "?"):
+// each "&" that starts an entity, whose name runs to the next ";", blank,
+// "?" or the end, becomes the entity's byte (FindEntityChar), and the ";"
+// or blank that ended the name goes with it. An "&" that starts neither a
+// name of the table nor a numeric reference stays as it is, with what
+// follows it ("Q&A session" and "Tom & Jerry" are not changed); a reference
+// to the byte 0 gives "?". The walk goes on behind the new byte, so a "?"
+// it produced stops nothing.
+void DecodeEntities(char* text, EntityScope scope = EntityScope::kUpToQuery);
 // The same on a string (read as NUL-terminated text), resized to the result.
-void DecodeEntities(std::string& text);
+void DecodeEntities(std::string& text, EntityScope scope = EntityScope::kUpToQuery);
 
 // Up to the first "?": every blank, "#", "%" and byte from 128 up becomes
 // "%" and two upper-case hexadecimal digits. The "?" and everything behind it

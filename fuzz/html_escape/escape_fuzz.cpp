@@ -1,6 +1,7 @@
 // Fuzzes the four escapers with their round-trip properties:
 // - decoding the encoding gives the text back: entities up to the first "?"
-//   (the decoder leaves the rest), URL escapes for any text without "?";
+//   (the decoder leaves the rest) or the whole text when it is told to read
+//   it whole, URL escapes for any text without "?";
 //   with one, the query comes back with only its quotes, "<" and ">"
 //   escaped (the decoder leaves the query as it is);
 // - an entity encoding holds no raw reserved or high byte, a URL encoding no
@@ -58,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EncodeEntities(rest);
     Check(back == text.substr(0, query) + rest);
   }
+  std::string whole = entities;
+  DecodeEntities(whole, EntityScope::kWholeText);
+  Check(whole == text);
 
   std::string url = text;
   EncodeURL(url);
@@ -67,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string decoded = text;
   DecodeEntities(decoded);
+  Check(decoded.size() <= text.size());
+  decoded = text;
+  DecodeEntities(decoded, EntityScope::kWholeText);
   Check(decoded.size() <= text.size());
   decoded = text;
   DecodeURL(decoded);

@@ -18,6 +18,9 @@ std::string Decoded(std::string text, void (*decode)(std::string&)) {
   return text;
 }
 
+// The default scope, as links are decoded: up to the first "?".
+void DecodeLink(std::string& text) { DecodeEntities(text); }
+
 TEST(EncodeEntities, WritesReservedCharactersAndHighBytesAsEntities) {
   struct Case { std::string text, encoded; } cases[] = {
       {"a<b & \"c\"", "a&lt;b &amp; &quot;c&quot;"},
@@ -45,14 +48,19 @@ TEST(DecodeEntities, ReadsNamesAndNumericReferences) {
       {"&eacute;", "\xE9"},
       {"&Eacute;", "\xC9"},  // names compare with their case
       {"&amp;lt;", "&lt;"},  // decoded once
-      {"&bogus;", "?"},
-      {"&;", "?"},
-      {"& b", "?b"},
+      // An "&" that starts no entity stays, and so does what follows it.
+      {"&bogus;", "&bogus;"},
+      {"&;", "&;"},
+      {"& b", "& b"},
+      {"Q&A session", "Q&A session"},
+      {"Tom & Jerry", "Tom & Jerry"},
+      {"AT&T;", "AT&T;"},
+      {"R&D &lt;3", "R&D <3"},
       {"a &lt b", "a <b"},       // the ending blank goes with the entity
       {"ends &lt", "ends <"},
       {"why? &amp;", "why? &amp;"},  // nothing from the first "?" on
       {"&amp?&amp;", "&?&amp;"},
-      {"&bogus;&amp;", "?&"},    // a "?" the decoding made stops nothing
+      {"&#256;&amp;", "?&"},     // a "?" the decoding made stops nothing
       // Numeric references: decimal, "x" and hexadecimal, the old hexadecimal form.
       {"&#233;", "\xE9"},
       {"&#96;", "`"},
@@ -63,17 +71,38 @@ TEST(DecodeEntities, ReadsNamesAndNumericReferences) {
       {"&#256;", "?"},           // U+0100 has none
       {"&#1114112;", "?"},
       {"&#99999999999999999999;", "?"},
-      {"&#x E9;", "!E9;"},       // "x" alone is the old form: x counts 33, "!"
+      {"&#x E9;", "&#x E9;"},    // "x" alone is no reference
+      {"&#zz;", "&#zz;"},
       {"&#xE9;", "\xE9"},
       {"&#Xe9;", "\xE9"},
       {"&#x2013;", "\x96"},
       {"&#E9;", "\xE9"},
       {"&#e9;", "\xE9"},
       {"&#41", ")"},
-      {"a&#;b", "a"},            // "&#" alone is the byte 0: the text ends there
+      // A reference to the byte 0 is "?": the text goes on behind it.
+      {"a&#;b", "a&#;b"},
+      {"a&#0;b", "a?b"},
+      {"a&#x0;b", "a?b"},
+      {"a&#x00 b", "a?b"},
+      {"a&#E00;b", "a?b"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decoded(c.text, DecodeEntities), c.decoded) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(Decoded(c.text, DecodeLink), c.decoded) << c.text;
+}
+
+// Message text is decoded whole: a "?" stops nothing.
+TEST(DecodeEntities, TheWholeTextScopeReadsPastTheFirstQuestionMark) {
+  struct Case { std::string text, decoded; } cases[] = {
+      {"why? &amp;", "why? &"},
+      {"a?b&lt;c?&#233;", "a?b<c?\xE9"},
+      {"&amp?x", "&?x"},
+      {"Q&A? Tom & Jerry", "Q&A? Tom & Jerry"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    DecodeEntities(text, EntityScope::kWholeText);
+    EXPECT_EQ(text, c.decoded) << c.text;
+  }
 }
 
 // A mail body of 16 MB that is all entities decodes in one walk: moving the
@@ -93,7 +122,7 @@ TEST(Entities, EveryByteComesBackFromItsEncoding) {
   for (int b = 1; b < 256; ++b) {
     if (b == '?') continue;
     const std::string text(1, static_cast<char>(b));
-    EXPECT_EQ(Decoded(Encoded(text, EncodeEntities), DecodeEntities), text) << b;
+    EXPECT_EQ(Decoded(Encoded(text, EncodeEntities), DecodeLink), text) << b;
   }
 }
 
@@ -145,7 +174,7 @@ TEST(URL, EveryTextWithoutAQueryComesBack) {
     if (b != '?') all += static_cast<char>(b);
   }
   EXPECT_EQ(Decoded(Encoded(all, EncodeURL), DecodeURL), all);
-  EXPECT_EQ(Decoded(Encoded(all, EncodeEntities), DecodeEntities), all);
+  EXPECT_EQ(Decoded(Encoded(all, EncodeEntities), DecodeLink), all);
 }
 
 TEST(HexBytes, WritesUpperCaseAndReadsLettersByTheirPlace) {
