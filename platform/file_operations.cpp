@@ -64,11 +64,17 @@ bool CopyBytes(File& source, File& target) {
   }
 }
 
-void CopyStoredAttributes(const std::string& from, int target) {
+// The stored attribute word of a file as its bytes; empty when it has none.
+std::string StoredAttributeBytes(const std::string& path) {
   char word[16];
-  const ssize_t length = getxattr(from.c_str(), kAttributeXattrName, word, sizeof word);
+  const ssize_t length = getxattr(path.c_str(), kAttributeXattrName, word, sizeof word);
+  return length > 0 ? std::string(word, static_cast<std::size_t>(length)) : std::string();
+}
+
+void CopyStoredAttributes(const std::string& from, int target) {
+  const std::string word = StoredAttributeBytes(from);
   // A file system that cannot hold the word leaves the copy reading as archive.
-  if (length > 0) fsetxattr(target, kAttributeXattrName, word, static_cast<std::size_t>(length), 0);
+  if (!word.empty()) fsetxattr(target, kAttributeXattrName, word.data(), word.size(), 0);
 }
 
 // Where CopyFile writes: an unnamed file in the target's folder (O_TMPFILE),
@@ -155,6 +161,18 @@ bool MoveFile(const char* from, const char* to) {
     return false;
   }
   return RenameNoReplace(source, FolderOf(target) + LastComponent(to));
+}
+
+bool ReplaceFile(const char* from, const char* to) {
+  const std::string source = ResolveExistingName(from);
+  const std::string target = ResolveExistingName(to);
+  struct stat existing {};
+  if (stat(target.c_str(), &existing) == 0) {
+    if (chmod(source.c_str(), existing.st_mode & 07777) != 0) return false;
+    const std::string word = StoredAttributeBytes(target);
+    if (!word.empty()) setxattr(source.c_str(), kAttributeXattrName, word.data(), word.size(), 0);
+  }
+  return rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool CopyFile(const char* from, const char* to, uint32_t options) {

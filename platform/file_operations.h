@@ -16,6 +16,12 @@ bool DeleteFile(const char* path);
 // another case of itself is allowed.
 bool MoveFile(const char* from, const char* to);
 
+// Renames a complete new file over a file it stands in for, replacing it in
+// one step (an existing target is found ignoring case). The new file first
+// takes the target's permission bits and stored attribute word, so the
+// replaced file keeps them.
+bool ReplaceFile(const char* from, const char* to);
+
 // Options of CopyFile (combine with |).
 inline constexpr uint32_t kCopyFailIfExists = 1;   // EEXIST when the target exists
 inline constexpr uint32_t kCopyKeepModifyTime = 2; // the copy gets the source's modify time

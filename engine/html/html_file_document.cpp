@@ -1,9 +1,11 @@
 #include "engine/html/html_file_document.h"
 
-#include <charconv>
+#include <errno.h>
+#include <unistd.h>
+
 #include <string>
 
-#include "engine/html/html_element_class.h"
+#include "engine/html/html_saved_form.h"
 #include "platform/file_operations.h"
 
 namespace {
@@ -11,50 +13,17 @@ namespace {
 // The loader's read size: the tokenizer takes any piece, and a template is
 // never held whole in memory.
 constexpr uint32_t kLoadPiece = 16;
-// Save collects the text in pieces of this size before writing them.
-constexpr size_t kSaveChunk = 64 * 1024;
-// Re-wrapped lines hold at most this many columns.
-constexpr int kSaveLineWidth = 79;
+// Names tried for the new page before Save gives up.
+constexpr int kTemporaryAttempts = 100;
 
-// Collects the saved text and writes it to the file in large pieces,
-// remembering whether any write fell short.
-class SaveWriter {
- public:
-  explicit SaveWriter(TFile& file) : file_(file) {}
-  void Put(const char* text, size_t length) {
-    pending_.append(text, length);
-    if (pending_.size() >= kSaveChunk) Flush();
-  }
-  void Put(const std::string& text) { Put(text.data(), text.size()); }
-  // Writes what is pending; false once any write has failed.
-  bool Flush() {
-    if (!pending_.empty() && file_.Write(pending_.data(), static_cast<uint32_t>(pending_.size())) != pending_.size()) {
-      failed_ = true;
-    }
-    pending_.clear();
-    return !failed_;
-  }
-
- private:
-  TFile& file_;
-  std::string pending_;
-  bool failed_ = false;
-};
-
-// The element's HTML text, whatever its length.
-std::string HtmlText(THTMLElement element) {
-  std::string text(static_cast<size_t>(element.GetText(nullptr, 0)), '\0');
-  element.GetText(text.data(), static_cast<int>(text.size()));
-  return text;
-}
-
-// "[%3d] " without the locale: the index right-aligned in three places.
-std::string DumpPrefix(int32_t index) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-  std::string number(digits, end);
-  if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-  return "[" + number + "] ";
+// A free name for the new page beside the old one: hidden, and marked as
+// this process's.
+std::string TemporaryNameBeside(const char* file_name, int attempt) {
+  const std::string path(file_name);
+  const size_t slash = path.rfind('/');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, name) + "." + path.substr(name) + ".saving-" + std::to_string(getpid()) + "-" +
+         std::to_string(attempt);
 }
 
 }  // namespace
@@ -80,48 +49,28 @@ int THTMLFileDocument::Load(const char* file_name) {
 }
 
 int THTMLFileDocument::Save(const char* file_name) {
-  if (!file_.Open(file_name, platform::kAccessWrite, platform::Disposition::kCreateAlways, platform::kShareRead,
-                  platform::kFlagSequentialScan)) {
-    return 0;
-  }
-  SaveWriter out(file_);
-  const int32_t count = ElementCount();
-  int previous_kind = 0;
-  int column = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const THTMLElement element = Element(i);
-    const int kind = element.Kind();
-    if (flags() & kFlagDebugDump) {
-      out.Put(DumpPrefix(i));
-      out.Put(kind == kKindLineBreak ? std::string("***LINEFEED***") : HtmlText(element));
-      out.Put("\r\n", 2);
-    } else if (flags() & kFlagOwnLineBreaks) {
-      if (kind == kKindWord && previous_kind == kKindWord) out.Put(" ", 1);
-      out.Put(HtmlText(element));
-    } else {
-      // Re-wrapped: a line break is left out and does not count as the
-      // previous element.
-      if (kind == kKindLineBreak) continue;
-      const std::string text = HtmlText(element);
-      const int length = static_cast<int>(text.size());
-      if (column + length <= kSaveLineWidth || (length >= kSaveLineWidth && column <= 10)) {
-        if (kind == kKindWord && previous_kind == kKindWord && column > 0) {
-          out.Put(" ", 1);
-          ++column;
-        }
-        column += length;
-      } else {
-        out.Put("\r\n", 2);
-        column = length;
-      }
-      out.Put(text);
+  // The page is written under a name of its own and stands in for the old
+  // one only once it is complete, so a failed save leaves the old page.
+  std::string temporary;
+  for (int attempt = 0; temporary.empty(); ++attempt) {
+    const std::string name = TemporaryNameBeside(file_name, attempt);
+    if (file_.Open(name.c_str(), platform::kAccessWrite, platform::Disposition::kCreateNew, platform::kShareRead,
+                   platform::kFlagSequentialScan)) {
+      temporary = name;
+    } else if (errno != EEXIST || attempt == kTemporaryAttempts) {
+      return 0;
     }
-    previous_kind = kind;
   }
-  ClearFlags(kFlagModified);
-  const bool written = out.Flush();
+  bool written = true;
+  WriteSavedForm(*this, [&](const std::string& piece) {
+    const auto size = static_cast<uint32_t>(piece.size());
+    if (written && file_.Write(piece.data(), size) != size) written = false;
+  });
   const bool closed = file_.Close() != 0;
-  if (written && closed) return 1;
-  platform::DeleteFile(file_name);
+  if (written && closed && platform::ReplaceFile(temporary.c_str(), file_name)) {
+    ClearFlags(kFlagModified);
+    return 1;
+  }
+  platform::DeleteFile(temporary.c_str());
   return 0;
 }

@@ -21,18 +21,12 @@ class THTMLFileDocument : public THTMLDocument {
   // by element. 0 when the file cannot be opened (the document stays empty).
   int Load(const char* file_name);
 
-  // Writes the document to the file, created or emptied:
-  // - with kFlagDebugDump, one line "[  i] " + text per element (a line
-  //   break as "***LINEFEED***");
-  // - else with kFlagOwnLineBreaks, the elements as they are, a blank
-  //   between two words;
-  // - else re-wrapped into lines of at most 79 columns (an element of 79 or
-  //   more that starts at or before column 10 stays on its line), without
-  //   the line-break elements.
-  // Clears kFlagModified once the file is open. 1 when every byte was
-  // written and the file closed; 0 when it could not be created, or when a
-  // write or the close failed, and then the partly written file is removed
-  // so that no truncated page stands in for the document.
+  // Writes the document to the file in its saved form (html_saved_form.h).
+  // The text goes into a new hidden file in the same folder, which replaces
+  // the file (keeping its permissions and attribute word) only when every
+  // write and the close succeeded: 1, and kFlagModified is cleared. On any
+  // failure the old file stays as it was, no new file is left, the flag
+  // stays, and the result is 0.
   int Save(const char* file_name);
 
   // 1 once Load has opened a file; never cleared.

@@ -3,6 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -164,14 +168,24 @@ TEST(FileDocument, SaveClearsTheModifiedFlag) {
   EXPECT_EQ(document.flags() & THTMLDocument::kFlagModified, 0);
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const qvtest::TempDir& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A write that fails part-way (here: the file-size limit, as a full disk
-// would) makes Save fail and removes the partial file.
-TEST(FileDocument, AFailedWriteFailsTheSaveAndLeavesNoTruncatedPage) {
+// would) fails the save and leaves the old page as it was, with no new
+// file beside it and the document still marked as modified.
+TEST(FileDocument, AFailedWriteKeepsTheOldPage) {
   qvtest::TempDir folder;
   THTMLFileDocument document(folder.File("none").c_str());
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "word ";
   htmltest::WriteInPieces(document, input + "\n");
+  document.SetFlags(THTMLDocument::kFlagModified);
   const std::string path = folder.File("page.htm");
   qvtest::WriteFile(path, "old page");
   rlimit saved_limit{};
@@ -184,9 +198,30 @@ TEST(FileDocument, AFailedWriteFailsTheSaveAndLeavesNoTruncatedPage) {
   setrlimit(RLIMIT_FSIZE, &saved_limit);
   signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(result, 0);
-  EXPECT_NE(access(path.c_str(), F_OK), 0) << "a truncated page was left behind";
+  EXPECT_EQ(qvtest::ReadFile(path), "old page");
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.htm"});
+  EXPECT_NE(document.flags() & THTMLDocument::kFlagModified, 0);
   EXPECT_EQ(document.Save(path.c_str()), 1);
   EXPECT_EQ(qvtest::ReadFile(path).size(), 20000u * 5 + 2);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"page.htm"});
+  EXPECT_EQ(document.flags() & THTMLDocument::kFlagModified, 0);
+}
+
+// A save replaces the page under the name it already has (found ignoring
+// case) and keeps its permission bits.
+TEST(FileDocument, SaveReplacesThePageAndKeepsItsPermissions) {
+  qvtest::TempDir folder;
+  const std::string path = folder.File("Page.htm");
+  qvtest::WriteFile(path, "old page, longer than the new one");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  THTMLFileDocument document(folder.File("none").c_str());
+  htmltest::WriteInPieces(document, "new\n");
+  EXPECT_EQ(document.Save(folder.File("page.htm").c_str()), 1);
+  EXPECT_EQ(qvtest::ReadFile(path), "new\r\n");
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"Page.htm"});
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 TEST(FileDocument, DumpSectionWritesTheRangeToTheCurrentFolder) {
