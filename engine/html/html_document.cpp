@@ -39,5 +39,5 @@ int32_t THTMLDocument::InsertElement(const THTMLCreator& creator, int32_t index)
 void THTMLDocument::RemoveElements(int32_t first, int32_t last) {
   first = std::max(first, 0);
   last = std::min(last, elements_.Count());
-  for (int32_t i = first; i < last; ++i) elements_.Delete(elements_.Get(first));
+  if (first < last) elements_.DeleteRange(first, last);
 }

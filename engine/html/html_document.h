@@ -73,7 +73,8 @@ class THTMLDocument {
   // Two-pass: with a null buffer the result is the room needed, terminator
   // included; with a buffer the text and a NUL are written within room and
   // the same number is returned. first -1 means the whole document (last is
-  // then ignored); otherwise elements first to last - 1.
+  // then ignored); otherwise elements first to last - 1, cut to the
+  // elements there are (as RemoveElements cuts its range).
   // GetText flags: 2 leaves out tags, 1 leaves out line breaks.
   int32_t GetText(int32_t first, int32_t last, int flags, char* buffer, int32_t room);
   // The plain text; flags are accepted and ignored.

@@ -2,6 +2,7 @@
 // without a buffer measures, a call with the measured room writes exactly
 // that; with less room, elements that do not fit are left out and nothing is
 // written beyond the room.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/html/html_document.h"
@@ -49,13 +50,21 @@ class Output {
   int32_t total_ = 0;
 };
 
+// The range a rendering covers: first -1 is the whole document; any other
+// range is cut to the elements there are (an empty range renders nothing).
+void ClampRange(int32_t count, int32_t& first, int32_t& last) {
+  if (first == -1) {
+    first = 0;
+    last = count;
+  }
+  first = std::max(first, 0);
+  last = std::min(last, count);
+}
+
 }  // namespace
 
 int32_t THTMLDocument::GetText(int32_t first, int32_t last, int flags, char* buffer, int32_t room) {
-  if (first == -1) {
-    first = 0;
-    last = ElementCount();
-  }
+  ClampRange(ElementCount(), first, last);
   Output out(buffer, room);
   int previous_kind = 0;
   for (int32_t i = first; i < last; ++i) {
@@ -70,10 +79,7 @@ int32_t THTMLDocument::GetText(int32_t first, int32_t last, int flags, char* buf
 }
 
 int32_t THTMLDocument::GetPlainText(int32_t first, int32_t last, int /*flags*/, char* buffer, int32_t room) {
-  if (first == -1) {
-    first = 0;
-    last = ElementCount();
-  }
+  ClampRange(ElementCount(), first, last);
   Output out(buffer, room);
   int previous_kind = 0;
   uint32_t column = 0;

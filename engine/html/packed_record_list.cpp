@@ -95,6 +95,17 @@ void TPackedRecordList::Delete(unsigned char* payload) {
   ResetCursor();
 }
 
+void TPackedRecordList::DeleteRange(int32_t first, int32_t last) {
+  if (first >= last) return;
+  const int32_t from = OffsetOf(first);
+  int32_t to = from;
+  for (int32_t i = first; i < last; ++i) to += html_record::ReadLength(block_ + to);
+  std::memmove(block_ + from, block_ + to, static_cast<size_t>(used_ - to));
+  used_ -= to - from;
+  count_ -= last - first;
+  ResetCursor();
+}
+
 unsigned char* TPackedRecordList::ReplaceAt(int32_t size, int32_t index) {
   if (!IsValidPayloadSize(size)) return nullptr;
   Delete(Get(index));

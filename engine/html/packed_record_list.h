@@ -31,6 +31,9 @@ class TPackedRecordList {
   unsigned char* InsertAt(int32_t size, int32_t index);
   // Removes the record at the pointer Get returned for it.
   void Delete(unsigned char* payload);
+  // Removes the records first to last - 1 (0 <= first <= last <= Count(),
+  // not checked) with one move of the records behind them.
+  void DeleteRange(int32_t first, int32_t last);
   // Delete of record `index`, then InsertAt(size, index). A failed insert
   // leaves the old record removed.
   unsigned char* ReplaceAt(int32_t size, int32_t index);

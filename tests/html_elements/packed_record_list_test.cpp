@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -106,6 +107,26 @@ TEST(PackedRecordList, DeleteAndReplaceKeepTheOthersInOrder) {
   EXPECT_EQ(list.Used(), 3 * 2 + 3 + 5 + 4);
 }
 
+TEST(PackedRecordList, DeleteRangeRemovesTheRecordsInOneGo) {
+  struct Case { int32_t first, last; std::vector<std::string> left; } cases[] = {
+      {1, 3, {"one", "four", "five"}},
+      {0, 5, {}},
+      {0, 1, {"two", "three", "four", "five"}},
+      {4, 5, {"one", "two", "three", "four"}},
+      {2, 2, {"one", "two", "three", "four", "five"}},
+  };
+  for (const Case& c : cases) {
+    TPackedRecordList list = DocumentList();
+    for (const char* text : {"one", "two", "three", "four", "five"}) AppendText(list, text);
+    list.Get(4);  // the cursor stands behind the range
+    list.DeleteRange(c.first, c.last);
+    EXPECT_EQ(Payloads(list), c.left) << c.first << "-" << c.last;
+    int32_t used = 0;
+    for (const std::string& text : c.left) used += 2 + static_cast<int32_t>(text.size());
+    EXPECT_EQ(list.Used(), used);
+  }
+}
+
 TEST(PackedRecordList, ClearShrinksOnlyABlockGrownPastTwoSteps) {
   struct Case { int32_t payload, capacity_before, capacity_after; } cases[] = {
       {10000, 12288, 12288},  // initial + 2 x growth: kept
@@ -160,7 +181,7 @@ TEST(PackedRecordList, AgreesWithAVectorUnderRandomEdits) {
   TPackedRecordList list = DocumentList();
   std::vector<std::string> model;
   for (int step = 0; step < 20000; ++step) {
-    const int op = static_cast<int>(random() % 10);
+    const int op = static_cast<int>(random() % 11);
     const std::string text(random() % 40, static_cast<char>('a' + random() % 26));
     if (op < 3 || model.empty()) {
       AppendText(list, text);
@@ -177,6 +198,11 @@ TEST(PackedRecordList, AgreesWithAVectorUnderRandomEdits) {
       const size_t at = random() % model.size();
       std::memcpy(list.ReplaceAt(static_cast<int32_t>(text.size()), static_cast<int32_t>(at)), text.data(), text.size());
       model[at] = text;
+    } else if (op == 10) {
+      const size_t first = random() % (model.size() + 1);
+      const size_t last = std::min(model.size(), first + random() % 5);
+      list.DeleteRange(static_cast<int32_t>(first), static_cast<int32_t>(last));
+      model.erase(model.begin() + static_cast<long>(first), model.begin() + static_cast<long>(last));
     } else {
       const size_t at = random() % model.size();
       ASSERT_EQ(PayloadAt(list, static_cast<int32_t>(at)), model[at]) << "step " << step;

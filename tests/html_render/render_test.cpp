@@ -62,6 +62,24 @@ TEST(RenderHtml, FlagsLeaveOutTagsOrLineBreaksAndRangesCut) {
   EXPECT_EQ(Render(document, false, 2, 2), "");
 }
 
+// A range is cut to the elements there are, for both renderings.
+TEST(RenderRange, ARangePastTheEndIsCutToTheDocument) {
+  THTMLDocument document;
+  htmltest::WriteInPieces(document, "one <BR>two");
+  struct Case { int32_t first, last; std::string html, plain; } cases[] = {
+      {2, 99, "<BR>two", "two"},
+      {0, 1000000, "one <BR>two", "one\r\ntwo"},
+      {4, 9, "", ""},
+      {99, 200, "", ""},
+      {-7, 1, "one", "one"},
+      {3, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Render(document, false, c.first, c.last), c.html) << c.first << "-" << c.last;
+    EXPECT_EQ(Render(document, true, c.first, c.last), c.plain) << c.first << "-" << c.last;
+  }
+}
+
 TEST(RenderHtml, ASmallBufferLeavesOutWhatDoesNotFitAndNeverOverruns) {
   THTMLDocument document;
   htmltest::WriteInPieces(document, "abc <B>defgh</B> ij");

@@ -208,6 +208,25 @@ TEST(Tokenizer, InsertsAndRemovesElementsDirectly) {
   EXPECT_EQ(Describe(document), (Elements{"w:a", "s", "w:d"}));
 }
 
+// Removing half of a large document moves the rest once (element by
+// element it took many seconds) and keeps it in order.
+TEST(Tokenizer, RemovesALargeRangeOfElements) {
+  THTMLDocument document;
+  std::string text;
+  for (int i = 0; i < 160000; ++i) text += "w" + std::to_string(i) + " ";
+  WriteInPieces(document, text);
+  ASSERT_EQ(document.ElementCount(), 160001);  // and the trailing blank
+  document.RemoveElements(40000, 120000);
+  ASSERT_EQ(document.ElementCount(), 80001);
+  EXPECT_EQ(Describe(document.Element(39999)), "w:w39999");
+  EXPECT_EQ(Describe(document.Element(40000)), "w:w120000");
+  EXPECT_EQ(Describe(document.Element(80000)), "s");
+  document.RemoveElements(-5, 2);
+  EXPECT_EQ(Describe(document.Element(0)), "w:w2");
+  document.RemoveElements(80000, 70000);  // an empty range removes nothing
+  EXPECT_EQ(document.ElementCount(), 79999);
+}
+
 // Every way of cutting a text into two pieces, and byte by byte, gives the
 // same records as the text written at once.
 TEST(Tokenizer, TheResultDoesNotDependOnWherePiecesEnd) {
