@@ -26,8 +26,9 @@ uint64_t DeadlineMs();
 
 // Raises the deadline to now + timeout_ms when that is later than it is.
 // A move to the present by MoveDeadlineToNow that races with an extension can
-// be lost for the call that is just starting; callers that must stop for good
-// keep a flag of their own.
+// be lost for the call that is just starting, and the next call extends it
+// again; callers that must stop for good set a stop flag (socket_wait.h) on
+// their sockets as well.
 void ExtendDeadline(uint32_t timeout_ms);
 
 // Sets the deadline to now + delay_ms, earlier or later than it was.

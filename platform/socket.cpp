@@ -19,21 +19,18 @@ namespace {
 sockaddr_in ToSystem(const SocketAddress& address) {
   sockaddr_in system{};
   system.sin_family = AF_INET;
-  system.sin_port = address.port;
+  system.sin_port = address.port.NetworkOrder();
   std::memcpy(&system.sin_addr, address.address, 4);
   return system;
 }
 
 void FromSystem(const sockaddr_in& system, SocketAddress* address) {
   *address = SocketAddress{};
-  address->port = system.sin_port;
+  address->port = NetworkPort::FromNetworkOrder(system.sin_port);
   std::memcpy(address->address, &system.sin_addr, 4);
 }
 
 }  // namespace
-
-uint16_t PortToNetworkOrder(uint16_t host_order) { return htons(host_order); }
-uint16_t PortToHostOrder(uint16_t network_order) { return ntohs(network_order); }
 
 bool StartSockets() { return true; }
 void StopSockets() {}
@@ -53,6 +50,7 @@ StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     cancelled_ = std::exchange(other.cancelled_, false);
+    stop_ = std::exchange(other.stop_, nullptr);
     buffer_ = std::move(other.buffer_);
     begin_ = std::exchange(other.begin_, 0);
     end_ = std::exchange(other.end_, 0);
@@ -65,8 +63,13 @@ void StreamSocket::Close() {
   fd_ = -1;
 }
 
+bool StreamSocket::Usable() {
+  if (stop_ != nullptr && stop_->load()) cancelled_ = true;
+  return fd_ >= 0 && !cancelled_;
+}
+
 bool StreamSocket::WaitFor(short events) {
-  switch (WaitForDescriptor(fd_, events)) {
+  switch (WaitForDescriptor(fd_, events, stop_)) {
     case WaitResult::kReady: return true;
     case WaitResult::kFailed: return false;
     case WaitResult::kCancelled:
@@ -102,7 +105,11 @@ bool StreamSocket::Listen(int backlog) { return Usable() && listen(fd_, backlog)
 StreamSocket StreamSocket::Accept() {
   while (Usable()) {
     const int accepted = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (accepted >= 0) return StreamSocket(accepted);
+    if (accepted >= 0) {
+      StreamSocket connection(accepted);
+      connection.stop_ = stop_;
+      return connection;
+    }
     if (errno == EINTR || errno == ECONNABORTED) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) break;
     if (!WaitFor(POLLIN)) break;

@@ -6,8 +6,13 @@
 // every call on it fails at once, so that a late reply is never taken for the
 // answer to a later request. Only destruction is left to do with it.
 //
+// A socket may carry its owner's stop flag (socket_wait.h): while it is set,
+// every call fails at once and a waiting call is cancelled within one wait
+// slice, with the same result as a passed deadline.
+//
 // Thread rule: a socket is used by one thread at a time. Other threads never
-// touch it; to end a blocked call they move the deadline (MoveDeadlineToNow).
+// touch it; to end a blocked call they move the deadline (MoveDeadlineToNow)
+// or set the stop flag it carries.
 //
 // Failure values: false, -1, or a socket that is not open; errno is left as
 // the system set it, and nothing is reported.
@@ -17,6 +22,7 @@
 #include <memory>
 
 #include "platform/socket_address.h"
+#include "platform/socket_wait.h"
 
 namespace platform {
 
@@ -42,6 +48,9 @@ class StreamSocket {
   // Makes every further call fail, as after a cancelled wait. For owners
   // whose own wait (a name lookup) on behalf of this socket was cancelled.
   void MarkCancelled() { cancelled_ = true; }
+  // The stop flag this socket's calls test (null: none). It must outlive the
+  // socket. A socket that Accept returns carries the listener's.
+  void SetStopFlag(const StopFlag* stop) { stop_ = stop; }
 
   // Connects to the end point; waits for the handshake.
   bool Connect(const SocketAddress& remote);
@@ -78,7 +87,8 @@ class StreamSocket {
 
  private:
   explicit StreamSocket(int fd);
-  bool Usable() const { return fd_ >= 0 && !cancelled_; }
+  // False once cancelled; a set stop flag cancels the socket for good.
+  bool Usable();
   // Waits for a poll event; false when the wait failed or was cancelled.
   bool WaitFor(short events);
   // Makes sure bytes are buffered: returns the count buffered, 0 at the end
@@ -91,6 +101,7 @@ class StreamSocket {
 
   int fd_ = -1;
   bool cancelled_ = false;
+  const StopFlag* stop_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // one past the last buffered byte

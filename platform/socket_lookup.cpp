@@ -54,26 +54,6 @@ struct PendingLookup {
 
 }  // namespace
 
-bool ParseIpv4Text(const char* text, uint8_t out[4]) {
-  // Not inet_pton: it refuses leading zeros ("192.168.001.010"), which are
-  // plain decimal here.
-  if (text == nullptr) return false;
-  uint8_t parsed[4];
-  for (int part = 0; part < 4; ++part) {
-    if (part > 0 && *text++ != '.') return false;
-    if (*text < '0' || *text > '9') return false;
-    unsigned value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-      value = value * 10 + static_cast<unsigned>(*text - '0');
-      if (value > 255) return false;
-    }
-    parsed[part] = static_cast<uint8_t>(value);
-  }
-  if (*text != '\0') return false;
-  std::memcpy(out, parsed, 4);
-  return true;
-}
-
 int ServicePortByName(const char* service, const char* protocol) {
   servent entry;
   servent* found = nullptr;
@@ -96,7 +76,7 @@ std::string ServiceNameByPort(uint16_t port, const char* protocol) {
 
 void SetHostLookupForTesting(HostLookupFunction lookup) { lookup_override.store(lookup); }
 
-LookupResult LookUpHostName(const char* name, HostAddresses* out) {
+LookupResult LookUpHostName(const char* name, HostAddresses* out, const StopFlag* stop) {
   HostLookupFunction lookup = lookup_override.load();
   if (lookup == nullptr) lookup = SystemLookup;
   auto pending = std::make_shared<PendingLookup>();
@@ -113,12 +93,14 @@ LookupResult LookUpHostName(const char* name, HostAddresses* out) {
   } catch (const std::system_error&) {
     return LookupResult::kNotFound;  // no thread to run it on
   }
-  const WaitResult waited = WaitUntilReady([&pending](int slice_ms) {
-    std::unique_lock<std::mutex> lock(pending->mutex);
-    const bool done = pending->finished.wait_for(lock, std::chrono::milliseconds(slice_ms),
-                                                 [&pending] { return pending->done; });
-    return done ? SliceResult::kReady : SliceResult::kNotYet;
-  });
+  const WaitResult waited = WaitUntilReady(
+      [&pending](int slice_ms) {
+        std::unique_lock<std::mutex> lock(pending->mutex);
+        const bool done = pending->finished.wait_for(lock, std::chrono::milliseconds(slice_ms),
+                                                     [&pending] { return pending->done; });
+        return done ? SliceResult::kReady : SliceResult::kNotYet;
+      },
+      stop);
   if (waited == WaitResult::kCancelled) return LookupResult::kCancelled;
   std::lock_guard<std::mutex> lock(pending->mutex);
   if (!pending->found) return LookupResult::kNotFound;

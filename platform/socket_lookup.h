@@ -4,13 +4,16 @@
 // detached worker thread while the caller waits in the wait loop
 // (socket_wait.h). When the deadline passes first, the caller gets kCancelled
 // at once and the worker's late result is dropped when it arrives.
-// A dotted address is never looked up: ParseIpv4Text reads it.
+// Dotted addresses are the caller's business: it reads them itself and
+// never asks for them to be looked up.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/socket_wait.h"
 
 namespace platform {
 
@@ -22,15 +25,12 @@ struct HostAddresses {
   std::vector<std::array<uint8_t, 4>> addresses;
 };
 
-// Reads exactly four decimal parts 0-255 ("10.0.0.1", leading zeros allowed:
-// "010" is 10); false for anything else, *out unchanged.
-bool ParseIpv4Text(const char* text, uint8_t out[4]);
-
 enum class LookupResult { kFound, kNotFound, kCancelled };
 
 // Looks up the IPv4 addresses of a host name. *out is written only when the
-// result is kFound (at least one address). Any thread may call it.
-LookupResult LookUpHostName(const char* name, HostAddresses* out);
+// result is kFound (at least one address). Any thread may call it. A set stop
+// flag (socket_wait.h) cancels it as a passed deadline does.
+LookupResult LookUpHostName(const char* name, HostAddresses* out, const StopFlag* stop = nullptr);
 
 // The service database (/etc/services), for a protocol such as "tcp":
 // the port of a named service in host byte order, or -1 when unknown ...

@@ -9,8 +9,9 @@
 
 namespace platform {
 
-WaitResult WaitUntilReady(const std::function<SliceResult(int)>& wait_slice) {
+WaitResult WaitUntilReady(const std::function<SliceResult(int)>& wait_slice, const StopFlag* stop) {
   for (;;) {
+    if (stop != nullptr && stop->load()) return WaitResult::kCancelled;
     const uint64_t now = MonotonicMs();
     const uint64_t deadline = DeadlineMs();
     if (now >= deadline) {
@@ -26,14 +27,16 @@ WaitResult WaitUntilReady(const std::function<SliceResult(int)>& wait_slice) {
   }
 }
 
-WaitResult WaitForDescriptor(int fd, short events) {
-  return WaitUntilReady([fd, events](int slice_ms) {
-    pollfd entry{fd, events, 0};
-    const int ready = poll(&entry, 1, slice_ms);
-    if (ready > 0) return SliceResult::kReady;
-    if (ready == 0 || errno == EINTR) return SliceResult::kNotYet;
-    return SliceResult::kFailed;
-  });
+WaitResult WaitForDescriptor(int fd, short events, const StopFlag* stop) {
+  return WaitUntilReady(
+      [fd, events](int slice_ms) {
+        pollfd entry{fd, events, 0};
+        const int ready = poll(&entry, 1, slice_ms);
+        if (ready > 0) return SliceResult::kReady;
+        if (ready == 0 || errno == EINTR) return SliceResult::kNotYet;
+        return SliceResult::kFailed;
+      },
+      stop);
 }
 
 }  // namespace platform

@@ -38,11 +38,18 @@ void TProtocol::RememberSecrets(const char* host, const TSecurityInfo* security)
   if (!in_host.empty()) secrets_.push_back(std::move(in_host));
 }
 
+std::unique_ptr<TSocket> TProtocol::MakeSocket() const {
+  std::unique_ptr<TSocket> socket(new (std::nothrow) TSocket());
+  if (socket) socket->SetInterruptFlag(&interrupted_);
+  return socket;
+}
+
 int32_t TProtocol::Connect(const char* host, const TSecurityInfo* security, uint16_t port) {
   if (port == kDefaultPort) port = GetDefaultPort();
   if (socket_) Disconnect();
   RememberSecrets(host, security);
-  socket_.reset(new (std::nothrow) TSocket());
+  interrupted_.store(false);
+  socket_ = MakeSocket();
   if (!socket_ || (socket_->Flags() & TSocket::kHandleOpen) == 0) return 0;
   if (!socket_->ResolveHost(host)) return 0;
   if (!socket_->Connect(socket_->HostEntry().addresses.front().data(), port)) return 0;
@@ -143,7 +150,12 @@ int32_t TProtocol::Write(const char* bytes, int32_t count) {
   return sent;
 }
 
-int32_t TProtocol::Interrupt() { return TSocket::Interrupt(); }
+int32_t TProtocol::Interrupt() {
+  // The flag first: a call that extends the deadline after it was moved
+  // still finds the flag set.
+  interrupted_.store(true);
+  return TSocket::Interrupt();
+}
 
 int32_t TProtocol::GetFirst() { return 0; }
 

@@ -5,7 +5,14 @@
 // reply a client reports to the one process-wide history sink.
 //
 // Thread rule: one thread uses a client. Interrupt alone may be called from
-// another thread; it only moves the socket layer's deadline.
+// another thread; it sets the client's interrupt flag and moves the socket
+// layer's deadline, and touches nothing else.
+//
+// Interrupts stick: from Interrupt until the next Connect, every call of the
+// client's sockets fails at once (one that waits ends within one wait slice),
+// so a stop that comes between two network calls is not lost. Sockets beyond
+// the control connection (data connections, a listening socket) come from
+// MakeSocket so that they carry the flag too.
 //
 // Secrets: the password given to Connect, and one written into the host as
 // "user:password@host", are masked in every line DisplayHistory passes on.
@@ -15,6 +22,7 @@
 #include <brontel/ttime.h>
 
 #include <cstdarg>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,15 +63,20 @@ class TProtocol {
   TProtocol& operator=(const TProtocol&) = delete;
 
   // The virtual operations, in the order of the clients' common slot table.
+  // Callers reach them by slot position: Connect is slot 0 and
+  // GetDefaultPort slot 24, and the destructor comes last. It is declared
+  // last on purpose: it takes two slots of its own in this ABI (the complete
+  // and the deleting destructor), and declared first it would move every
+  // other operation two slots on. A client's own virtual operations (SMTP's
+  // SendHeader, POP3's ProcessObjectInfo) follow the destructor's slots.
 
-  // Closes the connection with the base Disconnect: no closing command is
-  // sent. Callers that want one call Disconnect first.
-  virtual ~TProtocol();
-  // Connects to host (a name or a dotted address) on port (kDefaultPort for
-  // the client's own). A client already connected is disconnected first
-  // through its own Disconnect. 1 and kStatusConnected on success, else 0;
-  // nothing is reported. The base makes no use of the security info beyond
-  // remembering the password to mask; clients log on with it.
+  // Slot 0: connects to host (a name or a dotted address) on port
+  // (kDefaultPort for the client's own). A client already connected is
+  // disconnected first through its own Disconnect. Clears the interrupt
+  // flag: a new connection starts unstopped. 1 and kStatusConnected on
+  // success, else 0; nothing is reported. The base makes no use of the
+  // security info beyond remembering the password to mask; clients log on
+  // with it.
   virtual int32_t Connect(const char* host, const TSecurityInfo* security, uint16_t port);
   // Destroys the socket; clears kStatusResourceOpen and kStatusConnected.
   virtual int32_t Disconnect();
@@ -90,9 +103,11 @@ class TProtocol {
   // kStatusConnected and is returned as it is (-1 without a socket).
   virtual int32_t Read(char* buffer, int32_t size);
   virtual int32_t Write(const char* bytes, int32_t count);
-  // Ends the network call blocked at this moment (TSocket::Interrupt).
+  // Sets the interrupt flag (see above), then moves the deadline to the
+  // present (TSocket::Interrupt), which ends the call blocked at this moment.
   // Called from another thread than the client's; touches no socket and no
-  // field. Returns 1.
+  // other field. Returns 1. An override does its own work first and then
+  // calls this one: once the flag is set, the client's sockets send nothing.
   virtual int32_t Interrupt();
   virtual int32_t GetFirst();
   virtual int32_t GetNext();
@@ -107,6 +122,9 @@ class TProtocol {
   virtual const char* GetContentType();
   virtual const char* GetProtocolName() = 0;
   virtual uint16_t GetDefaultPort() = 0;
+  // Last: closes the connection with the base Disconnect: no closing command
+  // is sent. Callers that want one call Disconnect first.
+  virtual ~TProtocol();
 
   // The status bit set, to test and change in place.
   uint32_t* Status() { return &status_; }
@@ -120,6 +138,11 @@ class TProtocol {
  protected:
   // The control connection; null when there is none.
   TSocket* ControlSocket() const { return socket_.get(); }
+  // A new socket (check its kHandleOpen) that carries this client's
+  // interrupt flag; null when memory ran out.
+  std::unique_ptr<TSocket> MakeSocket() const;
+  // True from Interrupt until the next Connect. Any thread.
+  bool Interrupted() const { return interrupted_.load(); }
 
   uint32_t status_ = 0;
   uint32_t size_ = 0;
@@ -133,4 +156,5 @@ class TProtocol {
 
   std::unique_ptr<TSocket> socket_;
   std::vector<std::string> secrets_;
+  TInterruptFlag interrupted_{false};
 };

@@ -1,5 +1,6 @@
 #include "engine/net/socket.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -13,7 +14,7 @@ constexpr char kLineFeed = 10;
 
 TDestination MakeRecord(const uint8_t address[4], uint16_t port) {
   TDestination record;
-  record.port = platform::PortToNetworkOrder(port);
+  record.port = platform::NetworkPort::FromHostOrder(port);
   std::memcpy(record.address, address, 4);
   return record;
 }
@@ -32,6 +33,11 @@ TSocket::TSocket() {
 
 TSocket::TSocket(platform::StreamSocket accepted) : socket_(std::move(accepted)) {
   if (socket_.IsOpen()) flags_ |= kHandleOpen;
+}
+
+void TSocket::SetInterruptFlag(const TInterruptFlag* flag) {
+  interrupt_flag_ = flag;
+  socket_.SetStopFlag(flag);
 }
 
 void TSocket::ExtendDeadline() const { platform::ExtendDeadline(timeout_ms_); }
@@ -65,6 +71,7 @@ std::unique_ptr<TSocket> TSocket::Accept() {
   platform::StreamSocket accepted = socket_.Accept();
   if (!accepted.IsOpen()) return nullptr;
   auto connection = std::make_unique<TSocket>(std::move(accepted));
+  connection->interrupt_flag_ = interrupt_flag_;  // the platform socket carries it already
   connection->flags_ |= kConnected;
   return connection;
 }
@@ -128,14 +135,14 @@ int32_t TSocket::ReadLine(char* buffer, int32_t size, bool keep_line_end) {
 int32_t TSocket::ResolveHost(const char* host) {
   if (IsDottedAddress(host)) {
     std::array<uint8_t, 4> address;
-    if (!platform::ParseIpv4Text(host, address.data())) return 0;
+    if (!ParseDottedAddress(host, address.data())) return 0;
     host_entry_ = THostEntry{host, {}, {address}};
     return 1;
   }
   if (host == nullptr) return 0;
   ExtendDeadline();
   THostEntry found;
-  switch (platform::LookUpHostName(host, &found)) {
+  switch (platform::LookUpHostName(host, &found, interrupt_flag_)) {
     case platform::LookupResult::kFound:
       host_entry_ = std::move(found);
       return 1;

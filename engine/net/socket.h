@@ -4,8 +4,11 @@
 // least now + 60 s (platform/deadline.h) and fails when the deadline passes
 // before it could finish. Interrupt, from any thread, moves the deadline to
 // the present and so ends whichever call is blocked in the process at that
-// moment; it never touches a socket. A socket whose call was cancelled fails
-// every further call; its owner destroys it.
+// moment; it never touches a socket. The next call extends the deadline
+// again, so a moved deadline does not stop what comes after: an owner that
+// must stop for good gives its sockets an interrupt flag (SetInterruptFlag)
+// and sets it. A socket whose call was cancelled fails every further call;
+// its owner destroys it.
 //
 // Thread rule: a TSocket is used by one thread (the one running the task that
 // owns the protocol client). Only the static Interrupt may be called from
@@ -22,13 +25,21 @@
 #include "platform/socket.h"
 #include "platform/socket_address.h"
 #include "platform/socket_lookup.h"
+#include "platform/socket_wait.h"
 
 // An IPv4 end point in the socket address layout: family 2, 16-bit port,
-// four address bytes, eight zero bytes. As filled by Bind and
-// GetLocalAddress its port is in network byte order; the FTP client keeps a
-// port read from a passive reply in host byte order and hands it to Connect,
-// which takes host order.
+// four address bytes, eight zero bytes. The port is always in network byte
+// order, whoever filled it (Bind, GetLocalAddress, or a client from a
+// passive reply); it is a platform::NetworkPort, set and read as a number
+// only through FromHostOrder and HostOrder:
+//   destination.port = platform::NetworkPort::FromHostOrder(port_from_reply);
+//   uint16_t port = local.port.HostOrder();  // for the PORT command
 using TDestination = platform::SocketAddress;
+
+// A client's sticky stop: once set, every call of the sockets that carry it
+// fails at once, and one that waits ends within one wait slice. Any thread
+// may set it; the owner clears it.
+using TInterruptFlag = platform::StopFlag;
 
 // The result of the last successful ResolveHost: official name, other names,
 // addresses (network byte order, the first one is the one to connect to).
@@ -59,6 +70,10 @@ class TSocket {
 
   uint32_t Flags() const { return flags_; }
 
+  // The flag this socket's calls test from now on (null: none). It must
+  // outlive the socket; a socket that Accept returns carries it too.
+  void SetInterruptFlag(const TInterruptFlag* flag);
+
   // Connects to a 4-byte address in network byte order (as THostEntry holds
   // it) and a port in host byte order. 1 and kConnected on success, else 0.
   int32_t Connect(const uint8_t address[4], uint16_t port);
@@ -66,7 +81,8 @@ class TSocket {
   int32_t Connect();
 
   // Binds to the record and reads the bound address back into it (port 0
-  // becomes the port the system chose). 1 or 0.
+  // becomes the port the system chose; the record's port is in network
+  // order either way). 1 or 0.
   int32_t Bind(TDestination* local);
   // The same to an address (network order) and a port (host order).
   int32_t Bind(const uint8_t address[4], uint16_t port);
@@ -102,7 +118,8 @@ class TSocket {
   const THostEntry& HostEntry() const { return host_entry_; }
 
   // Moves the process-wide deadline to the present, ending the blocked call
-  // of any thread. Any thread may call it. Returns 1.
+  // of any thread. Any thread may call it. Returns 1. It does not outlast
+  // the call it ends; see SetInterruptFlag.
   static int32_t Interrupt();
 
   // The service database: a service's port (host order) or -1, and a port's
@@ -116,6 +133,7 @@ class TSocket {
   platform::StreamSocket socket_;
   TDestination address_;
   THostEntry host_entry_;
+  const TInterruptFlag* interrupt_flag_ = nullptr;
   uint32_t flags_ = 0;
   uint32_t timeout_ms_ = kTimeoutMs;
 };

@@ -7,9 +7,9 @@
 
 class TConnection {
  public:
-  // Makes a socket and connects it to the destination's address and port
-  // (the port in host byte order). When the connect fails the socket is
-  // destroyed at once and Socket() is null.
+  // Makes a socket and connects it to the destination's address and port.
+  // When the connect fails the socket is destroyed at once and Socket() is
+  // null.
   explicit TConnection(const TDestination& destination);
   virtual ~TConnection();
   TConnection(const TConnection&) = delete;

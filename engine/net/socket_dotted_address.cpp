@@ -1,6 +1,7 @@
 #include "engine/net/socket_dotted_address.h"
 
 #include <cstdio>
+#include <cstring>
 
 bool IsDottedAddress(const char* text) {
   if (text == nullptr) return false;
@@ -15,21 +16,22 @@ bool IsDottedAddress(const char* text) {
   return dots >= 3;
 }
 
-std::array<uint8_t, 4> ParseDottedAddress(const char* text) {
-  std::array<uint8_t, 4> bytes{};
-  uint32_t value = 0;
-  std::size_t part = 0;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '.') {
-      bytes[part] = static_cast<uint8_t>(value);
-      if (++part == bytes.size()) return bytes;
-      value = 0;
-    } else {
-      value = value * 10 + static_cast<uint32_t>(*c - '0');
+bool ParseDottedAddress(const char* text, uint8_t address[4]) {
+  if (text == nullptr) return false;
+  uint8_t parsed[4];
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && *text++ != '.') return false;
+    if (*text < '0' || *text > '9') return false;
+    unsigned value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+      value = value * 10 + static_cast<unsigned>(*text - '0');
+      if (value > 255) return false;
     }
+    parsed[part] = static_cast<uint8_t>(value);
   }
-  bytes[part] = static_cast<uint8_t>(value);
-  return bytes;
+  if (*text != '\0') return false;
+  std::memcpy(address, parsed, 4);
+  return true;
 }
 
 void FormatDottedAddress(const uint8_t address[4], char* buffer, int32_t size) {

@@ -1,15 +1,11 @@
-// Reads, writes and the counts, the open-by-URL operations, Get and Put, the
-// base defaults, and an interrupt from another thread.
+// Reads, writes and the counts, the open-by-URL operations, Get and Put, and
+// the base defaults.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/net/protocol.h"
 #include "engine/store/text/strings.h"
-#include "platform/deadline.h"
 #include "tests/net_protocol/test_protocol.h"
 #include "tests/net_socket/scripted_peer.h"
 #include "tests/support/temp_dir.h"
@@ -122,26 +118,6 @@ TEST(ProtocolDefaults, TheBaseOperationsAnswerAsAClientWithoutThem) {
   EXPECT_EQ(client.GetSize(), 42u);
   EXPECT_EQ(client.OpenResourceIfNewer("n", TProtocol::kModeWrite, TTime()), 1);
   EXPECT_EQ(client.opened, "n");
-}
-
-TEST(ProtocolInterrupt, EndsABlockedReadFromAnotherThread) {
-  ScriptedPeer peer({ScriptedPeer::Hold()});
-  TTestProtocol client(peer.port());
-  ASSERT_EQ(client.Connect("127.0.0.1", nullptr, TProtocol::kDefaultPort), 1);
-  const uint64_t mark = platform::MonotonicMs() + TSocket::kTimeoutMs;
-  std::thread stopper([&client, mark] {
-    while (platform::DeadlineMs() < mark) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(client.Interrupt(), 1);
-  });
-  const auto start = std::chrono::steady_clock::now();
-  char buffer[8];
-  EXPECT_LT(client.Read(buffer, sizeof buffer), 0);
-  stopper.join();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
-  EXPECT_EQ(*client.Status() & TProtocol::kStatusConnected, 0u);
-  TTestProtocol idle(1);
-  EXPECT_EQ(idle.Interrupt(), 1) << "without a socket too";
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ class TTestProtocol : public TTcpProtocol {
 
   void ReportReply(const char* reply) { DisplayHistory("%s (TEST)", reply); }
   using TProtocol::ControlSocket;
+  using TProtocol::Interrupted;
+  using TProtocol::MakeSocket;
 
   int disconnects = 0;
   std::string opened;

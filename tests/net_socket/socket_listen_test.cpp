@@ -1,10 +1,13 @@
-// Both ends made of TSockets: bind, listen, accept, local addresses, sends of
-// any size, a peer that is gone, a refused connect, TConnection.
+// Both ends made of TSockets: bind, listen, accept, local addresses and the
+// byte order of their ports, sends of any size, a peer that is gone, a
+// refused connect, TConnection.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "engine/net/socket.h"
 #include "engine/net/socket_connection.h"
@@ -15,20 +18,8 @@
 namespace {
 
 using qvtest::kLoopback;
+using qvtest::Listener;
 using qvtest::ScriptedPeer;
-
-// A listening socket on 127.0.0.1 with a port the system chose.
-struct Listener {
-  TSocket socket;
-  TDestination address;
-  Listener() {
-    std::memcpy(address.address, kLoopback, 4);
-    EXPECT_EQ(socket.Bind(&address), 1);
-    EXPECT_NE(address.port, 0) << "Bind reads the chosen port back";
-    EXPECT_EQ(socket.Listen(2), 1);
-  }
-  uint16_t port() const { return platform::PortToHostOrder(address.port); }
-};
 
 TEST(SocketListen, AcceptsAConnectionAndBothEndsTalk) {
   Listener listener;
@@ -72,7 +63,7 @@ TEST(SocketListen, BindToSeparateAddressAndPort) {
   EXPECT_EQ(socket.Bind(kLoopback, 0), 1);
   TDestination bound;
   ASSERT_EQ(socket.GetLocalAddress(&bound), 1);
-  EXPECT_NE(bound.port, 0);
+  EXPECT_NE(bound.port.HostOrder(), 0);
   EXPECT_EQ(socket.Bind(kLoopback, 0), 0) << "a socket binds once";
 }
 
@@ -124,11 +115,40 @@ TEST(SocketConnect, FailsWhenNothingListens) {
   EXPECT_EQ(socket.Flags() & TSocket::kConnected, 0u);
 }
 
+TEST(Destination, HoldsItsPortInNetworkOrderWhoeverFilledIt) {
+  using platform::NetworkPort;
+  static_assert(offsetof(TDestination, port) == 2 && offsetof(TDestination, address) == 4);
+  static_assert(!std::is_assignable_v<NetworkPort&, uint16_t> && !std::is_convertible_v<NetworkPort, uint16_t>,
+                "a port number in either order must be converted by name");
+  TDestination record;
+  record.port = NetworkPort::FromHostOrder(0x1234);
+  unsigned char bytes[sizeof record];
+  std::memcpy(bytes, &record, sizeof record);
+  EXPECT_EQ(bytes[0] | bytes[1] << 8, platform::kInternetFamily);
+  EXPECT_EQ(bytes[2], 0x12);
+  EXPECT_EQ(bytes[3], 0x34);
+  EXPECT_EQ(record.port.HostOrder(), 0x1234);
+
+  // The FTP client's active mode: the address a listening socket was bound
+  // to, as GetLocalAddress fills it, is what a connection is made to.
+  Listener listener;
+  TDestination local;
+  ASSERT_EQ(listener.socket.GetLocalAddress(&local), 1);
+  EXPECT_EQ(local.port, listener.address.port);
+  TConnection connection(local);
+  ASSERT_NE(connection.Socket(), nullptr);
+  std::unique_ptr<TSocket> served = listener.socket.Accept();
+  ASSERT_NE(served, nullptr);
+  ASSERT_EQ(served->Send("200\r\n", 5), 5);
+  char line[8];
+  EXPECT_EQ(connection.Socket()->ReadLine(line, sizeof line, false), 3);
+}
+
 TEST(Connection, ConnectsAtConstructionOrKeepsNoSocket) {
   ScriptedPeer peer({ScriptedPeer::Send("+OK\r\n")});
   TDestination destination;
   std::memcpy(destination.address, kLoopback, 4);
-  destination.port = peer.port();  // host byte order, as the FTP client keeps it
+  destination.port = platform::NetworkPort::FromHostOrder(peer.port());
   TConnection connection(destination);
   ASSERT_NE(connection.Socket(), nullptr);
   char line[8];
@@ -139,7 +159,7 @@ TEST(Connection, ConnectsAtConstructionOrKeepsNoSocket) {
     Listener gone;
     unused = gone.port();
   }
-  destination.port = unused;
+  destination.port = platform::NetworkPort::FromHostOrder(unused);
   TConnection refused(destination);
   EXPECT_EQ(refused.Socket(), nullptr);
 }

@@ -28,10 +28,24 @@ TEST(DottedAddress, RecognisesParsesAndFormats) {
   for (const Case& c : recognised) EXPECT_EQ(IsDottedAddress(c.text), c.dotted) << c.text;
   EXPECT_FALSE(IsDottedAddress(nullptr));
 
-  EXPECT_EQ(ParseDottedAddress("10.0.0.1"), (Address{10, 0, 0, 1}));
-  EXPECT_EQ(ParseDottedAddress("300.1.2.3"), (Address{44, 1, 2, 3}));
-  EXPECT_EQ(ParseDottedAddress("1.2.3.4.5"), (Address{1, 2, 3, 4}));
-  EXPECT_EQ(ParseDottedAddress("..."), (Address{0, 0, 0, 0}));
+  struct Parse { const char* text; bool address; Address bytes; } parsed[] = {
+      {"10.0.0.1", true, {10, 0, 0, 1}},
+      {"192.168.001.010", true, {192, 168, 1, 10}},  // decimal, leading zeros and all
+      {"255.255.255.255", true, {255, 255, 255, 255}},
+      {"300.1.2.3", false, {}},  // not the low bits (44.1.2.3): some other host
+      {"1.2.3.0256", false, {}},
+      {"1.2.3.4.5", false, {}},
+      {"1..2.3", false, {}},
+      {"1.2.3.4.", false, {}},
+      {"...", false, {}},
+      {"10.0.1", false, {}},
+      {nullptr, false, {}},
+  };
+  for (const Parse& c : parsed) {
+    Address bytes{9, 9, 9, 9};
+    EXPECT_EQ(ParseDottedAddress(c.text, bytes.data()), c.address) << (c.text ? c.text : "null");
+    EXPECT_EQ(bytes, c.address ? c.bytes : (Address{9, 9, 9, 9})) << (c.text ? c.text : "null");
+  }
 
   const uint8_t bytes[4] = {192, 168, 100, 254};
   char buffer[32];
