@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "app/engine_bracket.h"
+
 namespace {
 std::atomic<TMainTask*> running_main_task{nullptr};
 }  // namespace
@@ -40,8 +42,8 @@ void TMainTask::Begin(std::function<void()> end_notification) {
 }
 
 void TMainTask::Execute() {
-  engine_.initialize(setup_, state_);
-  engine_.set_reports(StatusCallback, HistoryCallback, ProgressCallback);
+  const EngineBracket bracket(engine_, setup_, state_);
+  const EngineReports reports(engine_, StatusCallback, HistoryCallback, ProgressCallback);
   finished_.store(false);
   RunTask("MAIL RETRIEVAL");
   RunTask("MAIL DISPATCH");
@@ -49,8 +51,6 @@ void TMainTask::Execute() {
   // generated files were removed.
   if (RunTask("HTML") && RunTask("FILE MANAGEMENT")) RunTask("FILE DELIVERY");
   finished_.store(true);
-  engine_.set_reports(nullptr, nullptr, nullptr);
-  engine_.uninitialize();
 }
 
 bool TMainTask::RunTask(const char* name) {

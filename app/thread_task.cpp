@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/engine_bracket.h"
+
 TThreadTask::TThreadTask(QObject* window, std::function<void()> callback, TSetup* setup,
                          TPersistentState* state, const AgentEngine& engine)
     : SyncThread(window), callback_(std::move(callback)), setup_(setup), state_(state),
@@ -10,7 +12,6 @@ TThreadTask::TThreadTask(QObject* window, std::function<void()> callback, TSetup
 TThreadTask::~TThreadTask() { wait(); }
 
 void TThreadTask::Execute() {
-  engine_.initialize(setup_, state_);
+  const EngineBracket bracket(engine_, setup_, state_);
   callback_();
-  engine_.uninitialize();
 }

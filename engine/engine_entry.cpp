@@ -19,11 +19,15 @@ BRONTEL_C int32_t _InitializeBrontel(TSetup* setup, TPersistentState* state) {
 }
 
 BRONTEL_C int32_t _UninitializeBrontel() {
-  if (!CallerHoldsEngineBracket()) return 1;
-  SetHeldStores(nullptr, nullptr);
-  StopWinsock();
-  TProtocol::myHistoryFunction = nullptr;
+  if (CallerHoldsEngineBracket()) {
+    SetHeldStores(nullptr, nullptr);
+    StopWinsock();
+    TProtocol::myHistoryFunction = nullptr;
+  }
+  // The thread's own start is undone even when another thread took the
+  // bracket over meanwhile.
   if (OleStartStatus() >= 0) platform::OleStop();
+  SetOleStartStatus(kNoOleStartToUndo);
   LeaveEngineBracket();
   return 1;
 }

@@ -31,6 +31,8 @@ class EngineFolder {
   TSetup* setup() { return setup_.get(); }
   TPersistentState* state() { return state_.get(); }
   std::string StateFile() const { return folder_.File("state.ini"); }
+  // What error.log holds; empty when there is none.
+  std::string ErrorLog() const { return ReadFile(folder_.File("error.log")); }
 
   // A value of state.ini as Python's configparser reads it, or "<missing>".
   std::string StateValue(const std::string& key) const {

@@ -2,9 +2,12 @@
 // tasks made and given back by name.
 //
 // Each thread that runs tasks calls _InitializeBrontel before its task work
-// and _UninitializeBrontel after it, on that same thread. Only one such
-// bracket is open in the process at a time: an initialize on another thread
-// waits until the open bracket is closed. Within its bracket a thread may
+// and _UninitializeBrontel after it, on that same thread, on every way out of
+// the work. Only one such bracket is open in the process at a time: an
+// initialize on another thread waits until the open bracket is closed, but
+// at most 30 seconds, then takes the bracket over; the error log tells of
+// the wait. A bracket whose thread ended without closing it is closed as the
+// thread ends (the stores are forgotten). Within its bracket a thread may
 // call _CreateTask, the task's Run, and _DestroyTask any number of times;
 // Interrupt may come from any thread while the task lives.
 #pragma once
@@ -26,9 +29,10 @@ class TPersistentState;
 BRONTEL_C int32_t _InitializeBrontel(TSetup* setup, TPersistentState* state);
 
 // Forgets the stores, stops the socket layer, removes the history relay and
-// stops the structured-storage layer when initialize started it. Closes the
-// calling thread's bracket; on a thread without an open bracket it changes
-// nothing. Always returns 1.
+// stops the structured-storage layer when initialize started it on this
+// thread. Closes the calling thread's bracket. On a thread whose bracket was
+// taken over it only stops its structured-storage start; on a thread without
+// a bracket it changes nothing. Always returns 1.
 BRONTEL_C int32_t _UninitializeBrontel();
 
 // A new task for a name, compared ignoring case: "MAIL RETRIEVAL", "MAIL
