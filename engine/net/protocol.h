@@ -12,7 +12,9 @@
 // client's sockets fails at once (one that waits ends within one wait slice),
 // so a stop that comes between two network calls is not lost. Sockets beyond
 // the control connection (data connections, a listening socket) come from
-// MakeSocket so that they carry the flag too.
+// MakeSocket so that they carry the flag too. Connect starts afresh: a task
+// tests its running flag (which it clears before it interrupts the client)
+// right before it connects.
 //
 // Secrets: the password given to Connect, and one written into the host as
 // "user:password@host", are masked in every line DisplayHistory passes on.
@@ -21,8 +23,8 @@
 #include <brontel/export.h>
 #include <brontel/ttime.h>
 
-#include <cstdarg>
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <string>
