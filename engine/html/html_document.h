@@ -11,11 +11,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <brontel/ttime.h>
 
 #include "engine/html/html_element.h"
+#include "engine/html/html_span.h"
 #include "engine/html/packed_record_list.h"
+#include "engine/html/repeat_block.h"
 
 class THTMLCreator;
 class THTMLResolver;
@@ -86,6 +90,71 @@ class THTMLDocument {
   // 4096 bytes) to "section.htm" in the current folder. 1 when written.
   int DumpSection(int32_t first, int32_t last);
 
+  // --- Attributes of start tags (html_attribute_values.cpp) ---
+  // `index` is a start tag's index and `name` the span of one of its
+  // attribute names (html_attributes.h).
+  // The attribute's decoded value (DecodeAttributeValue; "" when it has
+  // none) into buffer. 1, or 0 when it does not fit in room.
+  int GetAttributeValue(int32_t index, THTMLSpan name, char* buffer, int32_t room);
+  // Any span of the tag's text, as stored (CopySpan).
+  int GetAttributeText(int32_t index, THTMLSpan span, char* buffer, int32_t room);
+  // Rebuilds the tag with that attribute's value replaced by `value`: the
+  // tag's name, then each attribute as " " + name as written, and, for one
+  // with a value, "=" and the value in double quotes (the given value, a
+  // double quote in it written as "&quot;" so that it cannot end the value;
+  // the others' stored bytes, AttachedValueSpan). A bare attribute stays
+  // bare, also when another follows it. The rebuilt text
+  // keeps at most kTokenSize bytes: a piece that does not fit is dropped and
+  // reported. The element's class is chosen by name again; sets
+  // kFlagModified. Returns the tag's index and the attribute's name span in
+  // the rebuilt text ((-1, -1, -1) when the tag could not be replaced: out of
+  // memory loses it). Not to be called between BeginWrite and EndWrite.
+  THTMLElementSpan SetAttributeValue(int32_t index, THTMLSpan name, const char* value);
+  // Rebuilds the tag as SetAttributeValue does, without that attribute.
+  // 1, or 0 when out of memory lost the tag.
+  int RemoveAttribute(int32_t index, THTMLSpan name);
+
+  // --- Links (html_links.cpp) ---
+  // The link attributes "HREF", "SRC", "BACKGROUND" and "CODEBASE", visited
+  // in that order; values are read decoded into 1024 bytes, and a longer
+  // value is neither compared nor changed.
+  // Drops every link attribute whose value is empty: an A start tag goes
+  // with the next A end tag (up to the next A start tag; the contents stay),
+  // any other tag keeps itself and loses only the empty attribute.
+  void RemoveEmptyLinks();
+  // Every link value equal to `old_link` (ignoring case) becomes `new_link`
+  // (the first attribute of each name in a tag). 1 when one changed.
+  int ReplaceLink(const char* old_link, const char* new_link);
+  // 1 when some link value equals `link`, ignoring case.
+  int HasLink(const char* link);
+  // Reduces every local link value (IsLocalLink) to its file name and
+  // extension (StripLinkPath). 1 when one changed.
+  int StripLinkPaths();
+
+  // --- Repeat blocks and newest time (html_repeat_blocks.cpp) ---
+  // 1 when an element first to last - 1 (first -1: the whole document)
+  // matches `length` bytes of text (-1: its own length; THTMLElement::Match);
+  // spaces and line breaks are never examined, tags not with flags 2.
+  int ContainsText(int32_t first, int32_t last, int flags, const char* text, int32_t length);
+  // Registers a repeat block (repeat_block.h) for ExpandRepeatBlocks. 1, or
+  // 0 when memory ran out.
+  int AddRepeatBlock(const char* marker, THTMLRepeatBegin begin, THTMLRepeatNext next, THTMLRepeatEnd end,
+                     int32_t count);
+  // For each repeat block, in the order added, those added while this runs
+  // included: finds the row around its marker (THTMLFinder::FindRepeatBlock;
+  // none: the block is passed over), cuts the row's HTML out and, when begin
+  // accepts, writes it back at the row's place once per item through the
+  // write path, so that the variables in it are resolved again for each item:
+  // at most count rows, next called after each and the rows stopping when it
+  // returns 0; then end. The complete flag is as it was before each row. The
+  // insertion point is left behind the last row written; the records stay.
+  // Returns 1.
+  int ExpandRepeatBlocks();
+  int32_t RepeatBlockCount() const { return static_cast<int32_t>(repeat_blocks_.size()); }
+  // The newest time becomes `time` when that is later (an equal time
+  // changes nothing).
+  void UpdateNewestTime(const TTime& time);
+
   // --- State the owner reads and sets ---
   int flags() const { return flags_; }
   void SetFlags(int bits) { flags_ |= bits; }
@@ -105,6 +174,8 @@ class THTMLDocument {
   int64_t dropped_bytes() const { return dropped_bytes_; }
 
  private:
+  // SetAttributeValue, or with a null value RemoveAttribute.
+  THTMLElementSpan RebuildTag(int32_t index, THTMLSpan name, const char* value);
   void WriteByte(unsigned char b);
   void WriteInVariable(unsigned char b);
   void WriteInTag(unsigned char b);
@@ -140,6 +211,7 @@ class THTMLDocument {
   TPackedRecordList elements_;
   THTMLResolver* resolver_ = nullptr;
   TTime newest_time_;
+  std::vector<std::unique_ptr<THTMLRepeatBlock>> repeat_blocks_;
   int token_dropped_ = 0;  // bytes the current token lost
   int64_t dropped_bytes_ = 0;
 };

@@ -37,12 +37,6 @@ void TPackedRecordList::ResetCursor() {
   cursor_index_ = 0;
 }
 
-int32_t TPackedRecordList::OffsetOf(int32_t index) const {
-  int32_t offset = 0;
-  for (int32_t i = 0; i < index; ++i) offset += html_record::ReadLength(block_ + offset);
-  return offset;
-}
-
 int TPackedRecordList::EnsureRoom(int32_t record_size) {
   const int64_t needed = int64_t{record_size} + used_ + kSlack;
   if (needed <= capacity_) return 1;
@@ -54,8 +48,7 @@ int TPackedRecordList::EnsureRoom(int32_t record_size) {
   if (grown == nullptr) return 0;
   block_ = grown;
   capacity_ = static_cast<int32_t>(capacity);
-  ResetCursor();
-  return 1;
+  return 1;  // the cursor is an offset: it stays valid
 }
 
 unsigned char* TPackedRecordList::Append(int32_t size) {
@@ -74,36 +67,45 @@ unsigned char* TPackedRecordList::InsertAt(int32_t size, int32_t index) {
   if (index == count_) return Append(size);
   const int32_t record_size = size + html_record::kPrefixSize;
   if (!EnsureRoom(record_size)) return nullptr;
-  const int32_t offset = OffsetOf(index);
+  const int32_t offset = SeekTo(index);
   unsigned char* record = block_ + offset;
   std::memmove(record + record_size, record, static_cast<size_t>(used_ - offset));
   html_record::WriteLength(record, record_size);
   used_ += record_size;
   ++count_;
-  // The records from `index` on moved up: a cursor on one of them is stale.
-  if (index <= cursor_index_) ResetCursor();
+  // The cursor stays on the new record, so that inserting the next one
+  // behind it costs one step.
   return record + html_record::kPrefixSize;
 }
 
 void TPackedRecordList::Delete(unsigned char* payload) {
   unsigned char* record = payload - payload_offset_;
+  const int32_t offset = static_cast<int32_t>(record - block_);
   const int32_t record_size = html_record::ReadLength(record);
-  const int32_t behind = used_ - static_cast<int32_t>(record - block_) - record_size;
-  std::memmove(record, record + record_size, static_cast<size_t>(behind));
+  std::memmove(record, record + record_size, static_cast<size_t>(used_ - offset - record_size));
   used_ -= record_size;
   --count_;
-  ResetCursor();
+  // The cursor keeps its record: a record removed before it moves it down
+  // one; one removed at or behind it leaves it where it is (at the cursor,
+  // the next record takes the removed one's place and index).
+  if (offset < cursor_) {
+    cursor_ -= record_size;
+    --cursor_index_;
+  } else if (cursor_index_ >= count_) {
+    ResetCursor();
+  }
 }
 
 void TPackedRecordList::DeleteRange(int32_t first, int32_t last) {
   if (first >= last) return;
-  const int32_t from = OffsetOf(first);
+  const int32_t from = SeekTo(first);
   int32_t to = from;
   for (int32_t i = first; i < last; ++i) to += html_record::ReadLength(block_ + to);
   std::memmove(block_ + from, block_ + to, static_cast<size_t>(used_ - to));
   used_ -= to - from;
   count_ -= last - first;
-  ResetCursor();
+  // The cursor stays at `first`, where the records behind the range now begin.
+  if (cursor_index_ >= count_) ResetCursor();
 }
 
 unsigned char* TPackedRecordList::ReplaceAt(int32_t size, int32_t index) {
@@ -112,19 +114,16 @@ unsigned char* TPackedRecordList::ReplaceAt(int32_t size, int32_t index) {
   return InsertAt(size, index);
 }
 
-unsigned char* TPackedRecordList::Get(int32_t index) {
-  if (index == cursor_index_ + 1) {
+int32_t TPackedRecordList::SeekTo(int32_t index) {
+  if (index < cursor_index_) ResetCursor();
+  while (cursor_index_ < index) {
     cursor_ += html_record::ReadLength(block_ + cursor_);
     ++cursor_index_;
-  } else if (index != cursor_index_) {
-    if (index < cursor_index_) ResetCursor();
-    while (cursor_index_ < index) {
-      cursor_ += html_record::ReadLength(block_ + cursor_);
-      ++cursor_index_;
-    }
   }
-  return block_ + cursor_ + payload_offset_;
+  return cursor_;
 }
+
+unsigned char* TPackedRecordList::Get(int32_t index) { return block_ + SeekTo(index) + payload_offset_; }
 
 void TPackedRecordList::Clear() {
   if (capacity_ > initial_size_ + 2 * growth_) {

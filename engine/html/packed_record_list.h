@@ -1,7 +1,8 @@
 // TPackedRecordList: variable-sized records packed back to back in one
 // growable memory block (layout in packed_record.h). A document of thousands
 // of elements costs one allocation; a forward scan by index costs one step per
-// record thanks to the cursor kept by Get.
+// record thanks to the cursor kept by Get, which inserting and removing
+// records keep in place, so that filling a place record by record is linear.
 //
 // Pointers returned by Get, Append, InsertAt, ReplaceAt and the creators'
 // Construct calls stay valid only until the next call that adds, removes or
@@ -63,8 +64,10 @@ class TPackedRecordList {
 
  private:
   void ResetCursor();
-  // Offset of the record at `index`, walking from the block's start.
-  int32_t OffsetOf(int32_t index) const;
+  // Moves the cursor to record `index` (0 <= index <= Count()), walking
+  // forward from the cursor, or from the block's start when index lies
+  // before it, and returns its offset.
+  int32_t SeekTo(int32_t index);
 
   unsigned char* block_ = nullptr;
   int32_t cursor_ = 0;  // offset of the record at cursor_index_

@@ -3,7 +3,8 @@
 // others. The text is written at once and again in pieces whose size the
 // first input byte chooses; both must give the same records, and no element
 // may hold more than the token's 4096 bytes. Both renderings must write
-// exactly what they measured, within the room measured.
+// exactly what they measured, within the room measured. Then every tag's
+// attributes are walked and rewritten (attribute_walk.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/html/html_document.h"
 #include "engine/html/html_element.h"
 #include "engine/html/html_resolver.h"
+#include "fuzz/html_tokenizer/attribute_walk.h"
 
 namespace {
 
@@ -71,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckTwoPass([&](char* buffer, int32_t room) { return whole.GetText(-1, 0, 0, buffer, room); });
   CheckTwoPass([&](char* buffer, int32_t room) { return whole.GetPlainText(-1, 0, 0, buffer, room); });
+  fuzzwalk::WalkAndRewriteAttributes(whole);
   return 0;
 }
