@@ -90,9 +90,7 @@ THTMLElementSpan THTMLDocument::RebuildTag(int32_t index, THTMLSpan name, const 
     }
   }
   if (tag.dropped() > 0) ReportTokenOverflow(tag.dropped());
-  const int32_t count = ElementCount();
-  elements_.Replace(index, THTMLTagCreator(tag.text().data(), tag.size()));
+  if (elements_.Replace(index, THTMLTagCreator(tag.text().data(), tag.size())) == -1) return {};
   flags_ |= kFlagModified;
-  if (ElementCount() != count) return {};  // out of memory: the tag is lost
   return {index, rebuilt_name};
 }

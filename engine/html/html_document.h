@@ -107,11 +107,11 @@ class THTMLDocument {
   // keeps at most kTokenSize bytes: a piece that does not fit is dropped and
   // reported. The element's class is chosen by name again; sets
   // kFlagModified. Returns the tag's index and the attribute's name span in
-  // the rebuilt text ((-1, -1, -1) when the tag could not be replaced: out of
-  // memory loses it). Not to be called between BeginWrite and EndWrite.
+  // the rebuilt text; (-1, -1, -1) when memory ran out, and the tag then
+  // stays as it was. Not to be called between BeginWrite and EndWrite.
   THTMLElementSpan SetAttributeValue(int32_t index, THTMLSpan name, const char* value);
   // Rebuilds the tag as SetAttributeValue does, without that attribute.
-  // 1, or 0 when out of memory lost the tag.
+  // 1, or 0 when memory ran out (the tag stays as it was).
   int RemoveAttribute(int32_t index, THTMLSpan name);
 
   // --- Links (html_links.cpp) ---

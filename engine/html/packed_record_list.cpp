@@ -110,8 +110,17 @@ void TPackedRecordList::DeleteRange(int32_t first, int32_t last) {
 
 unsigned char* TPackedRecordList::ReplaceAt(int32_t size, int32_t index) {
   if (!IsValidPayloadSize(size)) return nullptr;
-  Delete(Get(index));
-  return InsertAt(size, index);
+  const int32_t record_size = size + html_record::kPrefixSize;
+  const int32_t offset = SeekTo(index);
+  const int32_t old_size = html_record::ReadLength(block_ + offset);
+  // The records behind move once, by the difference, and only when the
+  // size changes; the cursor stays on this record.
+  if (record_size > old_size && !EnsureRoom(record_size - old_size)) return nullptr;
+  unsigned char* record = block_ + offset;
+  std::memmove(record + record_size, record + old_size, static_cast<size_t>(used_ - offset - old_size));
+  html_record::WriteLength(record, record_size);
+  used_ += record_size - old_size;
+  return record + html_record::kPrefixSize;
 }
 
 int32_t TPackedRecordList::SeekTo(int32_t index) {
@@ -162,7 +171,9 @@ int32_t TPackedRecordList::Insert(const THTMLCreator& creator, int32_t index) {
   return index;
 }
 
-void TPackedRecordList::Replace(int32_t index, const THTMLCreator& creator) {
+int32_t TPackedRecordList::Replace(int32_t index, const THTMLCreator& creator) {
   unsigned char* payload = ReplaceAt(creator.Size(), index);
-  if (payload != nullptr) creator.Construct(payload);
+  if (payload == nullptr) return -1;
+  creator.Construct(payload);
+  return index;
 }

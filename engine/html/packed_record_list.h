@@ -35,8 +35,8 @@ class TPackedRecordList {
   // Removes the records first to last - 1 (0 <= first <= last <= Count(),
   // not checked) with one move of the records behind them.
   void DeleteRange(int32_t first, int32_t last);
-  // Delete of record `index`, then InsertAt(size, index). A failed insert
-  // leaves the old record removed.
+  // Gives record `index` room for a payload of `size` bytes, in place. Null
+  // when memory runs out; the old record then stays as it was.
   unsigned char* ReplaceAt(int32_t size, int32_t index);
   // The payload (or record) at 0 <= index < Count(); not checked.
   unsigned char* Get(int32_t index);
@@ -52,7 +52,7 @@ class TPackedRecordList {
   // built) when memory runs out, else the new record's index.
   int32_t Add(const THTMLCreator& creator);
   int32_t Insert(const THTMLCreator& creator, int32_t index);
-  void Replace(int32_t index, const THTMLCreator& creator);
+  int32_t Replace(int32_t index, const THTMLCreator& creator);
 
   // 0 when the list holds a record, else -1.
   int32_t FirstIndex() const { return count_ > 0 ? 0 : -1; }

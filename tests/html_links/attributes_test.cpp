@@ -75,17 +75,20 @@ TEST(TagAttributes, NameSpanAndFind) {
   EXPECT_EQ(SpanText(p, NextAttribute(p, TagNameSpan(p))), "CLASS");
 }
 
-TEST(TagAttributes, CopySpanNeedsRoomForTheTerminator) {
+TEST(TagAttributes, CopiesAndDecodingNeedRoomForTheTerminator) {
   auto document = TagDocument("A HREF=abc");
   const THTMLElement a = document->Element(0);
   const THTMLSpan value = AttributeValueSpan(a, FindAttribute(a, "HREF"));
   char buffer[8] = "#######";
   EXPECT_EQ(CopySpan(a, value, buffer, 3), 0);
+  EXPECT_EQ(DecodeAttributeValue(a, value, buffer, 3), 0);
   EXPECT_STREQ(buffer, "#######");
   EXPECT_EQ(CopySpan(a, value, buffer, 4), 1);
   EXPECT_STREQ(buffer, "abc");
   EXPECT_EQ(CopySpan(a, THTMLSpan{}, buffer, 1), 1);
   EXPECT_STREQ(buffer, "");
+  EXPECT_STREQ(DecodedHref(a, buffer, sizeof buffer), "abc");
+  EXPECT_STREQ(DecodedSrc(a, buffer, sizeof buffer), "");
 }
 
 std::string Decoded(const std::string& value) {
@@ -129,17 +132,6 @@ TEST(AttributeValues, DecodeEntitiesAndPercentEscapes) {
       {"%26amp;", "&amp;"},
   };
   for (const Case& c : cases) EXPECT_EQ(Decoded(c.value), c.decoded) << c.value;
-}
-
-TEST(AttributeValues, DecodingTooLittleRoomWritesNothing) {
-  auto document = TagDocument("A HREF=abc");
-  const THTMLElement a = document->Element(0);
-  const THTMLSpan value = AttributeValueSpan(a, FindAttribute(a, "HREF"));
-  char buffer[8] = "#######";
-  EXPECT_EQ(DecodeAttributeValue(a, value, buffer, 3), 0);
-  EXPECT_STREQ(buffer, "#######");
-  EXPECT_STREQ(DecodedHref(a, buffer, sizeof buffer), "abc");
-  EXPECT_STREQ(DecodedSrc(a, buffer, sizeof buffer), "");
 }
 
 TEST(AttributeValues, WhatTheEscapersWriteReadsBack) {
