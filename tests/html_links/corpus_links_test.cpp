@@ -3,9 +3,15 @@
 // The first rebuild of a tag may tidy its blanks and quotes, but every
 // attribute keeps its name and value, and setting the values read once more
 // renders the page to the same bytes. Each decoded value, written back as the
-// escapers write it, reads back to itself.
+// escapers write it, reads back to itself. Every tenth page (of those up to
+// 256 KB, whose html5lib trees stay small), rewritten, is parsed by html5lib
+// beside the original: each element keeps its attributes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "engine/html/html_finder.h"
 #include "tests/html_support/document_text.h"
 #include "tests/html_support/html_corpus.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -83,16 +90,35 @@ void SetEveryLink(THTMLDocument& document, const std::string& page, Counts& coun
 TEST(LinkCorpus, EveryLinkValueSurvivesBeingSetToWhatWasRead) {
   const std::vector<std::string> pages = htmltest::CorpusPages();
   ASSERT_GT(pages.size(), 100u) << "the corpus comes from Debian's python3-doc: scripts/install-deps.sh installs it";
+  qvtest::TempDir folder;
+  const std::string report = folder.File("report.txt");
+  FILE* checker = popen(
+      ("/usr/bin/python3 " QV_SOURCE_DIR "/tests/html_links/html5lib_attributes.py > " + report + " 2>&1").c_str(), "w");
+  ASSERT_NE(checker, nullptr);
+  const auto previous_handler = std::signal(SIGPIPE, SIG_IGN);
   Counts counts;
-  for (const std::string& page : pages) {
-    THTMLFileDocument document(page.c_str());
-    SetEveryLink(document, page, counts);
+  size_t parsed = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    THTMLFileDocument document(pages[i].c_str());
+    SetEveryLink(document, pages[i], counts);
     const std::string once = htmltest::HtmlOf(document);
-    SetEveryLink(document, page, counts);
+    if (i % 10 == 0 && once.size() <= 256 * 1024) {
+      const std::string rewritten = folder.File("page" + std::to_string(i) + ".html");
+      qvtest::WriteFile(rewritten, once);
+      std::fprintf(checker, "%s\t%s\n", pages[i].c_str(), rewritten.c_str());
+      std::fflush(checker);
+      ++parsed;
+    }
+    SetEveryLink(document, pages[i], counts);
     if (htmltest::HtmlOf(document) != once && counts.failures++ < 20) {
-      ADD_FAILURE() << page << " renders otherwise when its links are set again";
+      ADD_FAILURE() << pages[i] << " renders otherwise when its links are set again";
     }
   }
+  const int status = pclose(checker);
+  std::signal(SIGPIPE, previous_handler);
+  const std::string output = qvtest::ReadFile(report);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("checked " + std::to_string(parsed)), std::string::npos) << output;
   EXPECT_EQ(counts.failures, 0u);
   EXPECT_GT(counts.links, 50000u);
   EXPECT_GT(counts.escaped, 100u);
