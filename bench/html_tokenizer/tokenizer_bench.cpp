@@ -42,12 +42,12 @@ void Tokenize(const std::string& page, size_t piece) {
 int main() {
   std::vector<std::string> pages;
   size_t bytes = 0;
-  for (const std::string& path : htmltest::CorpusPages()) {
+  for (const std::string& path : htmltest::PagesUnder(htmltest::PythonDocRoot())) {
     pages.push_back(htmltest::ReadWholeFile(path));
     bytes += pages.back().size();
   }
   if (pages.empty()) {
-    std::fprintf(stderr, "no pages under %s: install python3-doc\n", htmltest::CorpusRoot());
+    std::fprintf(stderr, "no pages under %s: install python3-doc\n", htmltest::PythonDocRoot());
     return 1;
   }
   constexpr int kRounds = 3;
@@ -57,7 +57,7 @@ int main() {
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, p.data(), p.size());
     gumbo_destroy_output(&kGumboDefaultOptions, output);
   });
-  std::printf("%zu pages, %.1f MB of %s, best of %d passes\n", pages.size(), bytes / 1e6, htmltest::CorpusRoot(),
+  std::printf("%zu pages, %.1f MB of %s, best of %d passes\n", pages.size(), bytes / 1e6, htmltest::PythonDocRoot(),
               kRounds);
   std::printf("%-38s %9s %9s\n", "", "MB/s", "x gumbo");
   std::printf("%-38s %9.1f %9.2f\n", "THTMLDocument::Write, whole page", whole, whole / gumbo);

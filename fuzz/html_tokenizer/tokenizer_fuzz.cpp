@@ -3,8 +3,11 @@
 // others. The text is written at once and again in pieces whose size the
 // first input byte chooses; both must give the same records, and no element
 // may hold more than the token's 4096 bytes. Both renderings must write
-// exactly what they measured, within the room measured. Then every tag's
-// attributes are walked and rewritten (attribute_walk.h).
+// exactly what they measured, within the room measured. Without a resolver,
+// as a page is loaded, the saved form of the text tokenized again must save
+// as the same bytes (unless that second pass had to drop bytes of a tag
+// that the escapes made longer than a token). Then every tag's attributes
+// are walked and rewritten (attribute_walk.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "engine/html/html_document.h"
 #include "engine/html/html_element.h"
 #include "engine/html/html_resolver.h"
+#include "engine/html/html_saved_form.h"
 #include "fuzz/html_tokenizer/attribute_walk.h"
 
 namespace {
@@ -37,6 +41,16 @@ void CheckTwoPass(Render render) {
   std::string buffer(static_cast<size_t>(room), '#');
   if (render(buffer.data(), room) != room || buffer[static_cast<size_t>(room) - 1] != '\0') std::abort();
   if (std::strlen(buffer.c_str()) > static_cast<size_t>(room) - 1) std::abort();
+}
+
+// The saved form of text loaded the way a page is: no variables, its own
+// line breaks kept.
+std::string SavedFormOf(const char* text, int length, THTMLDocument& document) {
+  document.BeginWrite();
+  document.Write(text, length);
+  document.EndWrite();
+  document.SetFlags(THTMLDocument::kFlagOwnLineBreaks);
+  return SavedForm(document);
 }
 
 std::string Records(const THTMLDocument& document) {
@@ -73,6 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckTwoPass([&](char* buffer, int32_t room) { return whole.GetText(-1, 0, 0, buffer, room); });
   CheckTwoPass([&](char* buffer, int32_t room) { return whole.GetPlainText(-1, 0, 0, buffer, room); });
+
+  THTMLDocument loaded, reloaded;
+  const std::string saved = SavedFormOf(text, length, loaded);
+  const std::string saved_again = SavedFormOf(saved.data(), static_cast<int>(saved.size()), reloaded);
+  if (reloaded.dropped_bytes() == 0 && saved_again != saved) std::abort();
   fuzzwalk::WalkAndRewriteAttributes(whole);
   return 0;
 }

@@ -1,16 +1,22 @@
-// Every page of the Python documentation (Debian's python3-doc, pages no one
-// here wrote) loads and saves; the saved pages parse in html5lib without an
-// error that the original page does not already have.
+// Every page of Debian's documentation packages named in html_corpus.h
+// (pages no one here wrote) loads and saves as it was: the whitespace-blind
+// text is the same, html5lib finds the same <pre> texts, blank for blank,
+// and the same attribute values, and no parse error the original does not
+// already have; and loading and saving the saved page again writes the same
+// bytes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/html/html_file_document.h"
@@ -47,32 +53,50 @@ std::vector<std::string> LargestFirst(std::vector<std::string> pages) {
   return pages;
 }
 
-TEST(FileDocumentCorpus, EveryPageLoadsAndSavesAndTheSavedPageParses) {
+// Loads `from` and saves it as `to`; false (with a failure) when either fails.
+bool LoadAndSave(const std::string& from, const std::string& to, const std::string& page) {
+  THTMLFileDocument document(from.c_str());
+  EXPECT_EQ(document.loaded(), 1) << from;
+  EXPECT_EQ(document.dropped_bytes(), 0) << from;
+  if (document.Save(to.c_str()) == 1) return true;
+  ADD_FAILURE() << "cannot save " << page << " as " << to;
+  return false;
+}
+
+TEST(FileDocumentCorpus, EveryPageSavesAsItWasAndASecondLoadAndSaveChangesNothing) {
   const std::vector<std::string> pages = LargestFirst(htmltest::CorpusPages());
-  ASSERT_GT(pages.size(), 100u) << "the corpus comes from Debian's python3-doc: scripts/install-deps.sh installs it";
+  ASSERT_GT(pages.size(), 500u) << "the corpus comes from Debian's python3-doc and debian-reference-en: "
+                                   "scripts/install-deps.sh installs them";
   qvtest::TempDir folder;
   const std::string report = folder.File("report.txt");
-  // One html5lib checker for all pages, parsing while the pages are saved.
-  FILE* checker = popen(("/usr/bin/python3 " QV_SOURCE_DIR "/tests/html_render/html5lib_errors.py > " + report + " 2>&1")
+  // One html5lib checker for all pages, comparing while the pages are saved.
+  FILE* checker = popen(("/usr/bin/python3 " QV_SOURCE_DIR "/tests/html_render/html5lib_compare.py > " + report +
+                         " 2>&1")
                             .c_str(),
                         "w");
   ASSERT_NE(checker, nullptr);
   // Should the checker die early, the writes below fail instead of killing the test.
   const auto previous_handler = std::signal(SIGPIPE, SIG_IGN);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    THTMLFileDocument document(pages[i].c_str());
-    EXPECT_EQ(document.loaded(), 1) << pages[i];
-    const std::string saved = folder.File("page" + std::to_string(i) + ".html");
-    if (document.Save(saved.c_str()) != 1) {
-      ADD_FAILURE() << "cannot save " << pages[i];
-      continue;
+  std::mutex checker_lock;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < pages.size();) {
+      const std::string& page = pages[i];
+      const std::string saved = folder.File("page" + std::to_string(i) + ".html");
+      const std::string again = folder.File("again" + std::to_string(i) + ".html");
+      if (!LoadAndSave(page, saved, page) || !LoadAndSave(saved, again, page)) continue;
+      const std::string saved_bytes = qvtest::ReadFile(saved);
+      // Only white space and the escapes of control bytes in quotes may differ.
+      EXPECT_EQ(Normalized(saved_bytes), Normalized(htmltest::ReadWholeFile(page))) << page;
+      EXPECT_TRUE(qvtest::ReadFile(again) == saved_bytes) << "a second load and save changed " << page;
+      const std::lock_guard<std::mutex> hold(checker_lock);
+      std::fprintf(checker, "%s\t%s\n", page.c_str(), saved.c_str());
+      std::fflush(checker);
     }
-    EXPECT_EQ(document.dropped_bytes(), 0) << pages[i];
-    // Only white space and the escapes of control bytes in quotes may differ.
-    EXPECT_EQ(Normalized(qvtest::ReadFile(saved)), Normalized(htmltest::ReadWholeFile(pages[i]))) << pages[i];
-    std::fprintf(checker, "%s\t%s\n", pages[i].c_str(), saved.c_str());
-    std::fflush(checker);
-  }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency())); n > 0; --n) workers.emplace_back(work);
+  for (std::thread& worker : workers) worker.join();
   const int status = pclose(checker);
   std::signal(SIGPIPE, previous_handler);
   const std::string output = qvtest::ReadFile(report);

@@ -1,5 +1,5 @@
-// The real HTML pages the tests and benchmarks read: the Python documentation
-// that Debian ships (package python3-doc). No one here wrote them.
+// The real HTML pages the tests and benchmarks read: the documentation that
+// Debian ships in python3-doc and debian-reference-en. No one here wrote them.
 #pragma once
 
 #include <algorithm>
@@ -11,20 +11,30 @@
 
 namespace htmltest {
 
-inline const char* CorpusRoot() { return "/usr/share/doc/python3-doc/html"; }
+// The Python documentation: the benchmark's pages.
+inline const char* PythonDocRoot() { return "/usr/share/doc/python3-doc/html"; }
+inline const char* DebianReferenceRoot() { return "/usr/share/doc/debian-reference-en/docs"; }
 
-// Every .html file under the corpus root, sorted; empty when the package is
-// not installed.
-inline std::vector<std::string> CorpusPages() {
+// Every .html file under root, sorted; empty when the package is not
+// installed.
+inline std::vector<std::string> PagesUnder(const char* root_path) {
   std::vector<std::string> pages;
   std::error_code error;
-  const std::filesystem::path root = std::filesystem::canonical(CorpusRoot(), error);
+  const std::filesystem::path root = std::filesystem::canonical(root_path, error);
   if (error) return pages;
   for (auto it = std::filesystem::recursive_directory_iterator(root, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
     if (it->is_regular_file() && it->path().extension() == ".html") pages.push_back(it->path().string());
   }
   std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+// The pages of both packages.
+inline std::vector<std::string> CorpusPages() {
+  std::vector<std::string> pages = PagesUnder(PythonDocRoot());
+  const std::vector<std::string> reference = PagesUnder(DebianReferenceRoot());
+  pages.insert(pages.end(), reference.begin(), reference.end());
   return pages;
 }
 

@@ -1,6 +1,6 @@
-// The tokenizer over real pages no one here wrote (the Python documentation
-// from Debian's python3-doc): the elements do not depend on how a page is cut
-// into pieces.
+// The tokenizer over real pages no one here wrote (the documentation pages
+// of html_corpus.h): the elements do not depend on how a page is cut into
+// pieces.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,7 +19,8 @@ TEST(TokenizerCorpus, EveryPageGivesTheSameElementsHoweverItIsCut) {
   qvtest::TempDir program_folder;
   setenv("QUORVANE_PROGRAM_DIR", program_folder.path().c_str(), 1);
   const std::vector<std::string> pages = htmltest::CorpusPages();
-  ASSERT_GT(pages.size(), 100u) << "the corpus comes from Debian's python3-doc: scripts/install-deps.sh installs it";
+  ASSERT_GT(pages.size(), 100u) << "the corpus comes from Debian's python3-doc and debian-reference-en: "
+                                   "scripts/install-deps.sh installs them";
   size_t bytes = 0, elements = 0;
   for (const std::string& page : pages) {
     const std::string text = htmltest::ReadWholeFile(page);
