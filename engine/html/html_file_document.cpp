@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/html/html_saved_form.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-// The loader's read size: the tokenizer takes any piece, and a template is
-// never held whole in memory.
-constexpr uint32_t kLoadPiece = 16;
+// The loader's read size: one read call brings many elements' worth, the
+// tokenizer takes any piece, and a page is never held whole in memory.
+constexpr uint32_t kLoadPiece = 64 * 1024;
 // Names tried for the new page before Save gives up.
 constexpr int kTemporaryAttempts = 100;
 
@@ -40,8 +41,8 @@ int THTMLFileDocument::Load(const char* file_name) {
   }
   loaded_ = 1;
   BeginWrite();
-  char piece[kLoadPiece];
-  for (uint32_t got; (got = file_.Read(piece, kLoadPiece)) != 0;) Write(piece, static_cast<int>(got));
+  const std::unique_ptr<char[]> piece(new char[kLoadPiece]);
+  for (uint32_t got; (got = file_.Read(piece.get(), kLoadPiece)) != 0;) Write(piece.get(), static_cast<int>(got));
   EndWrite();
   SetFlags(kFlagOwnLineBreaks);
   file_.Close();

@@ -16,7 +16,7 @@ class THTMLFileDocument : public THTMLDocument {
   explicit THTMLFileDocument(const char* file_name);
   ~THTMLFileDocument();
 
-  // Clears the document and reads the file in 16-byte pieces through the
+  // Clears the document and reads the file in 64 KiB pieces through the
   // write path; sets kFlagOwnLineBreaks so that Save writes it back element
   // by element. 0 when the file cannot be opened (the document stays empty).
   int Load(const char* file_name);
