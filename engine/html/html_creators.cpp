@@ -4,11 +4,6 @@
 
 #include "engine/html/html_element_class.h"
 
-void THTMLTextCreator::Construct(unsigned char* place) const {
-  place[0] = class_code_;
-  if (length_ > 0) std::memcpy(place + 1, text_, static_cast<size_t>(length_));
-}
-
 THTMLWordCreator::THTMLWordCreator(const char* text, int length) : THTMLTextCreator(kClassWord, text, length) {}
 
 THTMLTagCreator::THTMLTagCreator(const char* text, int length)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/html/html_creator.h"
 
@@ -13,8 +14,13 @@ class THTMLTextCreator : public THTMLCreator {
  public:
   THTMLTextCreator(uint8_t class_code, const char* text, int length)
       : class_code_(class_code), text_(text), length_(length) {}
-  int Size() const override { return 1 + length_; }
-  void Construct(unsigned char* place) const override;
+  // Final and inline, so that a caller that knows the creator's type (the
+  // tokenizer) builds the element without a virtual call.
+  int Size() const final { return 1 + length_; }
+  void Construct(unsigned char* place) const final {
+    place[0] = class_code_;
+    if (length_ > 0) std::memcpy(place + 1, text_, static_cast<size_t>(length_));
+  }
 
  private:
   uint8_t class_code_;

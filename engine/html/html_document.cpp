@@ -25,13 +25,6 @@ void THTMLDocument::Clear() {
   newest_time_ = NewestTimeAtStart();
 }
 
-int32_t THTMLDocument::AddElement(const THTMLCreator& creator) {
-  if (insertion_point_ == -1) return elements_.Add(creator);
-  const int32_t index = elements_.Insert(creator, insertion_point_);
-  if (index != -1) ++insertion_point_;
-  return index;
-}
-
 int32_t THTMLDocument::InsertElement(const THTMLCreator& creator, int32_t index) {
   return index == -1 ? elements_.Add(creator) : elements_.Insert(creator, index);
 }

@@ -63,7 +63,13 @@ class THTMLDocument {
   // Adds an element at the insertion point (appends when it is -1) and moves
   // the insertion point behind it. The new index, or -1 when memory ran out
   // (the insertion point then stays).
-  int32_t AddElement(const THTMLCreator& creator);
+  template <class Creator>
+  int32_t AddElement(const Creator& creator) {
+    if (insertion_point_ == -1) return elements_.Add(creator);
+    const int32_t index = elements_.Insert(creator, insertion_point_);
+    if (index != -1) ++insertion_point_;
+    return index;
+  }
   // Adds an element at index (-1 appends). The new index or -1.
   int32_t InsertElement(const THTMLCreator& creator, int32_t index);
   // Removes the elements first to last - 1 (clamped to the document).
@@ -176,6 +182,14 @@ class THTMLDocument {
  private:
   // SetAttributeValue, or with a null value RemoveAttribute.
   THTMLElementSpan RebuildTag(int32_t index, THTMLSpan name, const char* value);
+  // Takes the run of bytes from `at` on that have no meaning of their own
+  // in the text or the tag state, as WriteByte would one by one; returns
+  // where the run stops.
+  const unsigned char* TakeTextRun(const unsigned char* at, const unsigned char* end);
+  const unsigned char* TakeTagRun(const unsigned char* at, const unsigned char* end);
+  // Whether "$" (and 0xBB in a tag) opens a variable.
+  bool VariablesOpen() const;
+  void AddRunToToken(const unsigned char* run, int length);
   void WriteByte(unsigned char b);
   void WriteInVariable(unsigned char b);
   void WriteInTag(unsigned char b);

@@ -1,7 +1,15 @@
-// The write path of THTMLDocument: a byte-by-byte tokenizer with three states
-// (text, tag, variable) and no look-ahead, so that its result does not depend
-// on where the pieces given to Write end.
+// The write path of THTMLDocument: a tokenizer with three states (text, tag,
+// variable) defined byte by byte, with no look-ahead, so that its result does
+// not depend on where the pieces given to Write end. Runs of bytes that have
+// no meaning of their own in the current state are taken in one go; a run
+// that ends inside the piece becomes its element without passing through
+// the token.
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/html/html_creators.h"
 #include "engine/html/html_document.h"
@@ -15,6 +23,32 @@ constexpr unsigned char kVariableCloseInTag = 0xAB;
 // A variable written back as text: "$", the name and one more byte.
 constexpr int kLiteralSize = 1 + THTMLDocument::kNameSize + 1;
 
+// The first byte from `at` on that is one of kStops, or `end`: sixteen bytes
+// at a time where the processor compares them at once.
+template <unsigned char... kStops>
+const unsigned char* FindStop(const unsigned char* at, const unsigned char* end) {
+#if defined(__SSE2__)
+  for (; end - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i hits = (_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(kStops))) | ...);
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (at < end && ((*at != kStops) && ...)) ++at;
+  return at;
+}
+
+// The bytes that end a run of ordinary bytes in the text and the tag state;
+// "$" (and 0xBB in a tag) only while variables are recognised.
+const unsigned char* FindTextStop(const unsigned char* at, const unsigned char* end, bool variables) {
+  return variables ? FindStop<' ', '\n', '\r', '<', '$'>(at, end) : FindStop<' ', '\n', '\r', '<'>(at, end);
+}
+
+const unsigned char* FindTagStop(const unsigned char* at, const unsigned char* end, bool variables) {
+  return variables ? FindStop<'>', '\r', '\n', '$', kVariableOpenInTag>(at, end) : FindStop<'>', '\r', '\n'>(at, end);
+}
+
 }  // namespace
 
 int THTMLDocument::BeginWrite() {
@@ -27,7 +61,48 @@ int THTMLDocument::BeginWrite() {
 }
 
 void THTMLDocument::Write(const char* text, int count) {
-  for (int i = 0; i < count; ++i) WriteByte(static_cast<unsigned char>(text[i]));
+  const auto* at = reinterpret_cast<const unsigned char*>(text);
+  const auto* const end = at + (count > 0 ? count : 0);
+  while (at < end) {
+    if (!in_variable_) at = in_tag_ ? TakeTagRun(at, end) : TakeTextRun(at, end);
+    if (at < end) WriteByte(*at++);
+  }
+}
+
+bool THTMLDocument::VariablesOpen() const { return (flags_ & kFlagLiteral) == 0 && resolver_ != nullptr; }
+
+const unsigned char* THTMLDocument::TakeTextRun(const unsigned char* at, const unsigned char* end) {
+  const unsigned char* stop = FindTextStop(at, end, VariablesOpen());
+  const int length = static_cast<int>(stop - at);
+  if (length == 0) return stop;
+  // A whole word between two bytes that end it (a blank that does not join
+  // it, a line feed or "<") becomes its element at once.
+  const bool ends_word = stop < end && (*stop == '\n' || *stop == '<' || (*stop == ' ' && !(flags_ & kFlagLiteral)));
+  if (token_length_ == 0 && ends_word && length <= kTokenSize) {
+    implied_blank_ = false;
+    AddElement(THTMLWordCreator(reinterpret_cast<const char*>(at), length));
+    if (*stop != ' ') return stop;
+    implied_blank_ = true;  // the blank that ended the word, as WriteInText takes it
+    return stop + 1;
+  }
+  AddRunToToken(at, length);
+  return stop;
+}
+
+const unsigned char* THTMLDocument::TakeTagRun(const unsigned char* at, const unsigned char* end) {
+  const unsigned char* stop = FindTagStop(at, end, VariablesOpen());
+  const int length = static_cast<int>(stop - at);
+  if (length == 0) return stop;
+  // A whole tag text up to its ">" becomes its element at once.
+  if (token_length_ == 0 && stop < end && *stop == '>' && length <= kTokenSize) {
+    const auto* tag = reinterpret_cast<const char*>(at);
+    if (tag[0] == '/') AddElement(THTMLEndTagCreator(tag + 1, length - 1));
+    else AddElement(THTMLTagCreator(tag, length));
+    in_tag_ = 0;
+    return stop + 1;
+  }
+  AddRunToToken(at, length);
+  return stop;
 }
 
 int THTMLDocument::EndWrite() {
@@ -100,7 +175,7 @@ void THTMLDocument::WriteInTag(unsigned char b) {
       return;
     case '$':
     case kVariableOpenInTag:
-      if ((flags_ & kFlagLiteral) == 0 && resolver_ != nullptr) in_variable_ = 1;
+      if (VariablesOpen()) in_variable_ = 1;
       else AddToToken(b);
       return;
     case '\r':
@@ -135,7 +210,7 @@ void THTMLDocument::WriteInText(unsigned char b) {
     case '\r':
       return;
     case '$':
-      if ((flags_ & kFlagLiteral) == 0 && resolver_ != nullptr) in_variable_ = 1;
+      if (VariablesOpen()) in_variable_ = 1;
       else AddToToken(b);
       return;
     case '<':
@@ -158,6 +233,14 @@ void THTMLDocument::KeepImpliedBlank() {
   if (!implied_blank_) return;
   implied_blank_ = false;
   AddElement(THTMLSpaceCreator());
+}
+
+void THTMLDocument::AddRunToToken(const unsigned char* run, int length) {
+  implied_blank_ = false;
+  const int kept = std::min(length, kTokenSize - token_length_);
+  std::memcpy(token_ + token_length_, run, static_cast<size_t>(kept));
+  token_length_ += kept;
+  token_dropped_ += length - kept;
 }
 
 void THTMLDocument::EndWord() {

@@ -9,15 +9,12 @@
 namespace {
 
 constexpr int32_t kBlockUnit = 4096;
-// Bytes that always stay free behind the last record.
-constexpr int32_t kSlack = 16;
 
 int32_t RoundUpToBlockUnit(int32_t size) {
   if (size <= 0) return 0;
   return (size + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
 }
 
-bool IsValidPayloadSize(int32_t size) { return size >= 0 && size <= html_record::kMaxRecordSize - html_record::kPrefixSize; }
 
 }  // namespace
 
@@ -37,9 +34,8 @@ void TPackedRecordList::ResetCursor() {
   cursor_index_ = 0;
 }
 
-int TPackedRecordList::EnsureRoom(int32_t record_size) {
+int TPackedRecordList::Grow(int32_t record_size) {
   const int64_t needed = int64_t{record_size} + used_ + kSlack;
-  if (needed <= capacity_) return 1;
   int64_t capacity = capacity_;
   while (capacity < needed) capacity += growth_;
   if (capacity > INT32_MAX) return 0;
@@ -49,17 +45,6 @@ int TPackedRecordList::EnsureRoom(int32_t record_size) {
   block_ = grown;
   capacity_ = static_cast<int32_t>(capacity);
   return 1;  // the cursor is an offset: it stays valid
-}
-
-unsigned char* TPackedRecordList::Append(int32_t size) {
-  if (!IsValidPayloadSize(size)) return nullptr;
-  const int32_t record_size = size + html_record::kPrefixSize;
-  if (!EnsureRoom(record_size)) return nullptr;
-  unsigned char* record = block_ + used_;
-  html_record::WriteLength(record, record_size);
-  used_ += record_size;
-  ++count_;
-  return record + html_record::kPrefixSize;
 }
 
 unsigned char* TPackedRecordList::InsertAt(int32_t size, int32_t index) {
@@ -154,21 +139,6 @@ void TPackedRecordList::Compact() {
     capacity_ = used_;
   }
   ResetCursor();
-}
-
-int32_t TPackedRecordList::Add(const THTMLCreator& creator) {
-  const int32_t index = count_;
-  unsigned char* payload = Append(creator.Size());
-  if (payload == nullptr) return -1;
-  creator.Construct(payload);
-  return index;
-}
-
-int32_t TPackedRecordList::Insert(const THTMLCreator& creator, int32_t index) {
-  unsigned char* payload = InsertAt(creator.Size(), index);
-  if (payload == nullptr) return -1;
-  creator.Construct(payload);
-  return index;
 }
 
 int32_t TPackedRecordList::Replace(int32_t index, const THTMLCreator& creator) {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "engine/html/packed_record.h"
+
 class THTMLCreator;
 
 class TPackedRecordList {
@@ -26,7 +28,16 @@ class TPackedRecordList {
 
   // Room for a payload of `size` bytes at the end; null when memory runs out
   // or the record would not fit its 16-bit length (the list is then unchanged).
-  unsigned char* Append(int32_t size);
+  unsigned char* Append(int32_t size) {
+    if (!IsValidPayloadSize(size)) return nullptr;
+    const int32_t record_size = size + html_record::kPrefixSize;
+    if (!EnsureRoom(record_size)) return nullptr;
+    unsigned char* record = block_ + used_;
+    html_record::WriteLength(record, record_size);
+    used_ += record_size;
+    ++count_;
+    return record + html_record::kPrefixSize;
+  }
   // As Append, before the record at `index`; index == Count() appends, a
   // larger index fails (null) and changes nothing.
   unsigned char* InsertAt(int32_t size, int32_t index);
@@ -42,16 +53,32 @@ class TPackedRecordList {
   unsigned char* Get(int32_t index);
   // Makes room for `record_size` more bytes, keeping 16 bytes free behind
   // the records. 1 on success; 0 when memory runs out (nothing changes).
-  int EnsureRoom(int32_t record_size);
+  int EnsureRoom(int32_t record_size) {
+    return int64_t{record_size} + used_ + kSlack <= capacity_ ? 1 : Grow(record_size);
+  }
   // Removes every record; a block grown past initial + 2 x growth shrinks back.
   void Clear();
   // Shrinks the block to the bytes in use.
   void Compact();
 
   // The creators' forms of Append, InsertAt and ReplaceAt: -1 (and nothing
-  // built) when memory runs out, else the new record's index.
-  int32_t Add(const THTMLCreator& creator);
-  int32_t Insert(const THTMLCreator& creator, int32_t index);
+  // built) when memory runs out, else the new record's index. Templates, so
+  // that a creator of a known final type is called without a virtual call.
+  template <class Creator>
+  int32_t Add(const Creator& creator) {
+    const int32_t index = count_;
+    unsigned char* payload = Append(creator.Size());
+    if (payload == nullptr) return -1;
+    creator.Construct(payload);
+    return index;
+  }
+  template <class Creator>
+  int32_t Insert(const Creator& creator, int32_t index) {
+    unsigned char* payload = InsertAt(creator.Size(), index);
+    if (payload == nullptr) return -1;
+    creator.Construct(payload);
+    return index;
+  }
   int32_t Replace(int32_t index, const THTMLCreator& creator);
 
   // 0 when the list holds a record, else -1.
@@ -63,6 +90,14 @@ class TPackedRecordList {
   const unsigned char* Block() const { return block_; }
 
  private:
+  static bool IsValidPayloadSize(int32_t size) {
+    return size >= 0 && size <= html_record::kMaxRecordSize - html_record::kPrefixSize;
+  }
+  // Bytes that always stay free behind the last record.
+  static constexpr int32_t kSlack = 16;
+
+  // EnsureRoom when the block is too small: grows it by whole steps.
+  int Grow(int32_t record_size);
   void ResetCursor();
   // Moves the cursor to record `index` (0 <= index <= Count()), walking
   // forward from the cursor, or from the block's start when index lies
