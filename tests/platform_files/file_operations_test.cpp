@@ -59,6 +59,26 @@ TEST(MoveFile, MovesFolders) {
   EXPECT_EQ(qvtest::ReadFile(dir.File("two/x")), "x");
 }
 
+TEST(ReplaceFile, TheNewFileTakesTheNameModeAndAttributesOfTheOldOne) {
+  qvtest::TempDir dir;
+  const std::string old_page = dir.File("Page.htm");
+  qvtest::WriteFile(old_page, "old page");
+  ASSERT_EQ(chmod(old_page.c_str(), 0640), 0);
+  ASSERT_TRUE(platform::SetFileAttributes(old_page.c_str(), platform::kAttributeTemporary));
+  qvtest::WriteFile(dir.File(".new"), "new");
+  EXPECT_TRUE(platform::ReplaceFile(dir.File(".new").c_str(), dir.File("PAGE.HTM").c_str()));
+  EXPECT_EQ(qvtest::ReadFile(old_page), "new");
+  EXPECT_EQ(qvtest::RunCommand("stat -c %a '" + old_page + "'"), "640\n");
+  EXPECT_EQ(platform::GetFileAttributes(old_page.c_str()), platform::kAttributeTemporary);
+  EXPECT_EQ(List(dir), "Page.htm\n");
+  // Without a file to replace it is a rename; without a new file it fails.
+  qvtest::WriteFile(dir.File(".other"), "other");
+  EXPECT_TRUE(platform::ReplaceFile(dir.File(".other").c_str(), dir.File("fresh.htm").c_str()));
+  EXPECT_FALSE(platform::ReplaceFile(dir.File("missing").c_str(), old_page.c_str()));
+  EXPECT_EQ(qvtest::ReadFile(old_page), "new");
+  EXPECT_EQ(List(dir), "Page.htm\nfresh.htm\n");
+}
+
 TEST(CopyFile, CopiesBytesModeAndAttributesAndKeepsTheModifyTimeWhenAsked) {
   struct Case {
     uint32_t options;
