@@ -18,11 +18,13 @@ import html5lib
 
 
 def parse(path):
+    """The page's <pre> texts, attributes and parse error codes; the tree
+    itself is not kept, so that a worker holds one page's tree at a time."""
     parser = html5lib.HTMLParser(namespaceHTMLElements=False)
     with open(path, 'rb') as page:
         document = parser.parse(page)
     errors = collections.Counter(code for _position, code, _data in parser.errors)
-    return document, errors
+    return {'pre': pre_texts(document), 'attributes': attributes(document)}, errors
 
 
 def pre_texts(document):
@@ -45,11 +47,8 @@ def differences(pair):
     original_path, saved_path = pair
     original, original_errors = parse(original_path)
     saved, saved_errors = parse(saved_path)
-    found = []
-    for what, extract in (('pre', pre_texts), ('attributes', attributes)):
-        before, after = extract(original), extract(saved)
-        if before != after:
-            found.append('%s %s' % (what, first_difference(before, after)))
+    found = ['%s %s' % (what, first_difference(original[what], saved[what]))
+             for what in ('pre', 'attributes') if original[what] != saved[what]]
     extra = saved_errors - original_errors
     if extra:
         found.append('new parse errors: ' + ', '.join(sorted(extra.elements())))
