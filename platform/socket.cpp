@@ -117,14 +117,23 @@ StreamSocket StreamSocket::Accept() {
   return StreamSocket();
 }
 
-bool StreamSocket::LocalAddress(SocketAddress* local) const {
-  if (fd_ < 0) return false;
+namespace {
+
+// One end's address as getsockname or getpeername reads it.
+bool QueryAddress(int fd, int (*query)(int, sockaddr*, socklen_t*), SocketAddress* address) {
+  if (fd < 0) return false;
   sockaddr_in system{};
   socklen_t size = sizeof system;
-  if (getsockname(fd_, reinterpret_cast<sockaddr*>(&system), &size) != 0) return false;
-  FromSystem(system, local);
+  if (query(fd, reinterpret_cast<sockaddr*>(&system), &size) != 0) return false;
+  FromSystem(system, address);
   return true;
 }
+
+}  // namespace
+
+bool StreamSocket::LocalAddress(SocketAddress* local) const { return QueryAddress(fd_, &getsockname, local); }
+
+bool StreamSocket::PeerAddress(SocketAddress* peer) const { return QueryAddress(fd_, &getpeername, peer); }
 
 int StreamSocket::FillBuffer() {
   if (begin_ < end_) return static_cast<int>(end_ - begin_);

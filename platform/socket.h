@@ -62,6 +62,8 @@ class StreamSocket {
   StreamSocket Accept();
   // Fills *local with the address this socket is bound to.
   bool LocalAddress(SocketAddress* local) const;
+  // Fills *peer with the address of the other end of the connection.
+  bool PeerAddress(SocketAddress* peer) const;
 
   // Up to length bytes: what is buffered, else what one read of the system
   // brings (waiting for it). Returns the count, 0 when the peer closed the

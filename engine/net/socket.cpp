@@ -78,6 +78,8 @@ std::unique_ptr<TSocket> TSocket::Accept() {
 
 int32_t TSocket::GetLocalAddress(TDestination* local) const { return socket_.LocalAddress(local) ? 1 : 0; }
 
+int32_t TSocket::GetPeerAddress(TDestination* peer) const { return socket_.PeerAddress(peer) ? 1 : 0; }
+
 int32_t TSocket::Receive(char* buffer, int32_t length) {
   ExtendDeadline();
   return socket_.Receive(buffer, length);

@@ -92,6 +92,8 @@ class TSocket {
   std::unique_ptr<TSocket> Accept();
   // Fills the record with this socket's local address. 1 or 0.
   int32_t GetLocalAddress(TDestination* local) const;
+  // Fills the record with the address of the connection's other end. 1 or 0.
+  int32_t GetPeerAddress(TDestination* peer) const;
 
   // One receive: the byte count, 0 when the peer closed, negative on failure
   // or cancellation. Peek leaves the bytes to be received again.
