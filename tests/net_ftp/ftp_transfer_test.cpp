@@ -95,8 +95,11 @@ TEST_P(FtpSession, ReadsOneFilesTimeAndSizeFromItsListing) {
   EXPECT_LT(std::abs(age), int64_t{5} * 60 * 10000000) << "ticks off: " << age;
 
   EXPECT_EQ(client_.GetFileInfo((site_ + "/missing.bin").c_str()), 0);
-  // A newer copy than the file's listed time is not fetched; an old one is.
-  EXPECT_EQ(client_.OpenResourceIfNewer((site_ + "/data.bin").c_str(), TProtocol::kModeRead, now), 0);
+  // A copy newer than the file's listed time is not fetched; an old one is.
+  // The listing gives no seconds (they come from the present), so "newer"
+  // is a minute ahead.
+  const TTime newer = now + TTime::FromTicks(uint64_t{60} * 10000000);
+  EXPECT_EQ(client_.OpenResourceIfNewer((site_ + "/data.bin").c_str(), TProtocol::kModeRead, newer), 0);
   ASSERT_EQ(client_.OpenResourceIfNewer((site_ + "/data.bin").c_str(), TProtocol::kModeRead, TTime(2001, 1, 1, 0, 0, 0)), 1);
   char block[4096];
   std::size_t received = 0;
