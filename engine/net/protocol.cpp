@@ -1,5 +1,6 @@
 #include "engine/net/protocol.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -31,11 +32,17 @@ TProtocol::~TProtocol() { TProtocol::Disconnect(); }
 
 void TProtocol::RememberSecrets(const char* host, const TSecurityInfo* security) {
   secrets_.clear();
-  if (security != nullptr && security->Password() != nullptr && *security->Password() != '\0') {
-    secrets_.emplace_back(security->Password());
+  if (security != nullptr) {
+    for (const char* secret : {security->Password(), security->UserName()}) {
+      if (secret != nullptr && *secret != '\0') secrets_.emplace_back(secret);
+    }
   }
   std::string in_host = PasswordInServerName(host);
   if (!in_host.empty()) secrets_.push_back(std::move(in_host));
+  // The longer first, so that a secret inside another is not masked alone
+  // and leaves the rest of the longer one readable.
+  std::sort(secrets_.begin(), secrets_.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
 std::unique_ptr<TSocket> TProtocol::MakeSocket() const {

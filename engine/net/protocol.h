@@ -16,8 +16,9 @@
 // tests its running flag (which it clears before it interrupts the client)
 // right before it connects.
 //
-// Secrets: the password given to Connect, and one written into the host as
-// "user:password@host", are masked in every line DisplayHistory passes on.
+// Secrets: the user name and the password given to Connect, and a password
+// written into the host as "user:password@host", are masked in every line
+// DisplayHistory passes on.
 #pragma once
 
 #include <brontel/export.h>

@@ -5,44 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/net/ftp.h"
 #include "engine/net/security_info.h"
+#include "tests/net_protocol/history_capture.h"
 #include "tests/support/ftp_servers.h"
 
 namespace qvtest {
-
-// Every history line a client reported since the last Clear.
-class HistoryLines {
- public:
-  HistoryLines() {
-    lines().clear();
-    TProtocol::myHistoryFunction = &Capture;
-  }
-  ~HistoryLines() { TProtocol::myHistoryFunction = nullptr; }
-  const std::vector<std::string>& Lines() const { return lines(); }
-  std::string Joined() const {
-    std::string all;
-    for (const std::string& line : lines()) all += line + "\n";
-    return all;
-  }
-
- private:
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
-  }
-  static void Capture(const char* format, va_list arguments) {
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, arguments);
-    lines().emplace_back(line);
-  }
-};
 
 inline std::unique_ptr<FtpServer> StartServer(FtpServer::Kind kind, const FtpServerOptions& options = {}) {
   std::string error;

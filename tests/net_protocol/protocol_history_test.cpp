@@ -9,6 +9,7 @@
 #include "engine/net/protocol_secrets.h"
 #include "engine/net/security_info.h"
 #include "engine/store/text/strings.h"
+#include "tests/net_protocol/history_capture.h"
 #include "tests/net_protocol/test_protocol.h"
 #include "tests/net_socket/scripted_peer.h"
 
@@ -17,22 +18,7 @@ namespace {
 using qvtest::ScriptedPeer;
 using qvtest::TTestProtocol;
 
-std::vector<std::string> history;
-
-void CaptureHistory(const char* format, va_list arguments) {
-  char line[512];
-  std::vsnprintf(line, sizeof line, format, arguments);
-  history.emplace_back(line);
-}
-
-class ProtocolHistory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    history.clear();
-    TProtocol::myHistoryFunction = &CaptureHistory;
-  }
-  void TearDown() override { TProtocol::myHistoryFunction = nullptr; }
-};
+using ProtocolHistory = qvtest::HistoryCapture;
 
 TEST_F(ProtocolHistory, PassesTheLineOnAndNeverReadsServerTextAsAFormat) {
   TTestProtocol client(1);
@@ -47,13 +33,13 @@ TEST_F(ProtocolHistory, DoesNothingWithoutASink) {
   EXPECT_TRUE(history.empty());
 }
 
-TEST_F(ProtocolHistory, MasksThePasswordGivenToConnect) {
+TEST_F(ProtocolHistory, MasksTheUserNameAndThePasswordGivenToConnect) {
   ScriptedPeer peer({ScriptedPeer::Hold()}, 2);
   TTestProtocol client(peer.port());
   const TSecurityInfo security("community", "s3cret!");
   ASSERT_EQ(client.Connect("127.0.0.1", &security, TProtocol::kDefaultPort), 1);
   client.ReportReply("-ERR PASS s3cret! refused for community; s3cret!s3cret!");
-  EXPECT_EQ(history.back(), "-ERR PASS ***** refused for community; ********** (TEST)");
+  EXPECT_EQ(history.back(), "-ERR PASS ***** refused for *****; ********** (TEST)");
 
   // A later connection without a password no longer masks the old one.
   ASSERT_EQ(client.Connect("127.0.0.1", nullptr, TProtocol::kDefaultPort), 1);
@@ -81,7 +67,7 @@ TEST_F(ProtocolHistory, MasksAPasswordWrittenIntoTheHostAndOneFromAUrl) {
   TURL url(("test://anna:pa55@127.0.0.1:" + std::to_string(peer.port()) + "/x").c_str());
   ASSERT_EQ(client.OpenURL(url, TProtocol::kModeRead), 1);
   client.ReportReply("-ERR user anna password pa55");
-  EXPECT_EQ(history.back(), "-ERR user anna password ***** (TEST)");
+  EXPECT_EQ(history.back(), "-ERR user ***** password ***** (TEST)");
 }
 
 TEST(ProtocolSecrets, MaskAndServerNameForLog) {
