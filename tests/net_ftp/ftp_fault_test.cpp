@@ -172,4 +172,19 @@ TEST(FtpFaults, ArgumentsWithLineBreaksAreNeverSentAndPathsUseSlashes) {
   EXPECT_EQ(qvtest::CommandsStartingWith(*server, "MKD /dir/sub").size(), 1u);
 }
 
+TEST(FtpSiteCommand, SucceedsOnlyOnA2xxReply) {
+  qvtest::HistoryLines history;
+  auto server = qvtest::StartServer(FtpServer::kPyftpdlib);
+  ASSERT_NE(server, nullptr);
+  qvtest::WriteFile(server->Root() + "/page.htm", "page");
+  TFTP client;
+  ASSERT_TRUE(qvtest::LogOn(client, *server, true));
+  EXPECT_EQ(client.ExecuteCommand("CHMOD 600 /page.htm"), 1) << history.Joined();
+  EXPECT_EQ(std::filesystem::status(server->Root() + "/page.htm").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(client.ExecuteCommand("NOSUCHTHING"), 0);
+  EXPECT_EQ(client.LastReplyCode() / 100, 5);
+  client.Disconnect();
+}
+
 }  // namespace

@@ -73,6 +73,9 @@ TEST_P(FtpSession, UploadsRenamesListsDeletesAndDownloads) {
 
   ASSERT_EQ(client_.DeleteResource("empty.txt"), 1) << history_.Joined();
   EXPECT_FALSE(std::filesystem::exists(Local("empty.txt")));
+  // Again: the server refuses with 55x, and the listing shows it is gone.
+  EXPECT_EQ(client_.DeleteResource("empty.txt"), 1);
+  EXPECT_EQ(client_.DeleteResource((site_ + "/empty.txt").c_str()), 1);
 
   // The listing ran in text mode; the download after it is binary again.
   std::string got;
@@ -80,7 +83,8 @@ TEST_P(FtpSession, UploadsRenamesListsDeletesAndDownloads) {
   EXPECT_EQ(got, picture);
   ASSERT_EQ(qvtest::Download(client_, site_ + "/index.htm", &got), 1) << history_.Joined();
   EXPECT_EQ(got, page);
-  EXPECT_TRUE(history_.Lines().empty()) << history_.Joined();
+  // The only failure replies are those of the two repeated deletes.
+  EXPECT_EQ(history_.Lines().size(), 2u) << history_.Joined();
 }
 
 TEST_P(FtpSession, ReadsOneFilesTimeAndSizeFromItsListing) {
