@@ -16,7 +16,7 @@ namespace qvtest {
 
 namespace {
 
-constexpr auto kStartWait = std::chrono::seconds(10);
+constexpr auto kStartWait = std::chrono::seconds(30);
 constexpr auto kStopWait = std::chrono::seconds(2);
 constexpr auto kCommandWait = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(20);

@@ -7,7 +7,8 @@
 //   client.Connect("127.0.0.1", &security(server->user(), server->password()), server->port());
 //   ... files appear under server->WritableLocal() ...
 //
-// Start waits (at most ten seconds) until the server accepts connections.
+// Start waits (at most 30 seconds: a loaded machine starts Python slowly)
+// until the server accepts connections.
 // The destructor stops the server by its process id (SIGTERM, then SIGKILL
 // after two seconds) and removes the folder. No test framework is used here,
 // so benchmarks use the fixture too. Port 0 picks a free high port; a fixed

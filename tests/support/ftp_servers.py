@@ -43,7 +43,7 @@ import subprocess
 import sys
 import time
 
-READY_WAIT_SECONDS = 10
+READY_WAIT_SECONDS = 30
 
 
 def write_ready(path, port):
