@@ -1,12 +1,23 @@
 // Writes 1,000 small streams and one 10 MB stream to a compound file, reads
 // them back (the large one in 64 KB pieces and in the 64-byte pieces that
-// line reads use), and reads the same file with `gsf cat` for comparison;
-// then creates and destroys many items in one storage. Prints one line per
-// figure. Usage: bench_cfb [folder] (default: /tmp).
+// line reads use), then creates and destroys many items in one storage.
+//
+// The reads are compared with libgsf like with like: in process, our layer
+// against libgsf's C library opening the same file and reading the same
+// streams in the same pieces; and as processes, bench_cfb_cat against
+// `gsf cat` on the same command line, start-up included on both sides. Each
+// comparison takes the best of a few runs and prints libgsf's time over
+// ours. Usage: bench_cfb [folder] (default: /tmp).
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +71,132 @@ long long CommandBytes(const std::string& command) {
   return pclose(pipe) == 0 ? total : -1;
 }
 
+// Best time of a few runs of work, in seconds.
+double Best(const std::function<void()>& work) {
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    Timer timer;
+    work();
+    best = std::min(best, timer.Seconds());
+  }
+  return best;
+}
+
+void Compare(const char* what, double ours, double theirs, double megabytes) {
+  printf("%-44s ours %8.2f ms", what, ours * 1000);
+  if (megabytes > 0) printf(" (%7.1f MB/s)", megabytes / ours);
+  printf("   libgsf %8.2f ms   ratio %.1fx\n", theirs * 1000, theirs / ours);
+}
+
+// Our layer in process: the small streams by name, the large one in pieces.
+uint64_t OursSmall(const std::string& path) {
+  std::shared_ptr<Storage> root;
+  Check(Storage::OpenFile(path, kOpenRead, &root), "open");
+  std::string buffer(kSmallSize, '\0');
+  uint64_t total = 0;
+  uint32_t done = 0;
+  for (int i = 0; i < kSmallStreams; ++i) {
+    std::unique_ptr<Stream> stream;
+    Check(root->OpenStream(Name(i), kOpenRead, &stream), "open stream");
+    Check(stream->Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &done), "read");
+    total += done;
+  }
+  return total;
+}
+
+uint64_t OursLarge(const std::string& path, uint32_t piece) {
+  std::shared_ptr<Storage> root;
+  Check(Storage::OpenFile(path, kOpenRead, &root), "open");
+  std::unique_ptr<Stream> stream;
+  Check(root->OpenStream("large", kOpenRead, &stream), "open large");
+  std::vector<char> buffer(piece);
+  uint64_t total = 0;
+  uint32_t done = 0;
+  do {
+    Check(stream->Read(buffer.data(), piece, &done), "read large");
+    total += done;
+  } while (done == piece);
+  return total;
+}
+
+// libgsf in process, through its C library, doing the same.
+GsfInfile* GsfOpen(const std::string& path) {
+  GError* error = nullptr;
+  GsfInput* input = gsf_input_stdio_new(path.c_str(), &error);
+  GsfInfile* file = input != nullptr ? gsf_infile_msole_new(input, &error) : nullptr;
+  if (input != nullptr) g_object_unref(input);
+  if (file == nullptr) {
+    fprintf(stderr, "libgsf cannot open %s: %s\n", path.c_str(), error != nullptr ? error->message : "?");
+    exit(1);
+  }
+  return file;
+}
+
+uint64_t GsfRead(GsfInfile* file, const char* name, std::vector<guint8>& buffer) {
+  GsfInput* child = gsf_infile_child_by_name(file, name);
+  if (child == nullptr) Fail("libgsf finds no stream", Status::kNotFound);
+  uint64_t total = 0;
+  for (gsf_off_t left; (left = gsf_input_remaining(child)) > 0;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<gsf_off_t>(left, static_cast<gsf_off_t>(buffer.size())));
+    if (gsf_input_read(child, n, buffer.data()) == nullptr) Fail("libgsf cannot read", Status::kIoError);
+    total += n;
+  }
+  g_object_unref(child);
+  return total;
+}
+
+uint64_t GsfSmall(const std::string& path) {
+  GsfInfile* file = GsfOpen(path);
+  std::vector<guint8> buffer(kSmallSize);
+  uint64_t total = 0;
+  for (int i = 0; i < kSmallStreams; ++i) total += GsfRead(file, Name(i).c_str(), buffer);
+  g_object_unref(file);
+  return total;
+}
+
+uint64_t GsfLarge(const std::string& path, uint32_t piece) {
+  GsfInfile* file = GsfOpen(path);
+  std::vector<guint8> buffer(piece);
+  const uint64_t total = GsfRead(file, "large", buffer);
+  g_object_unref(file);
+  return total;
+}
+
+void Expect(uint64_t got, uint64_t wanted, const char* what) {
+  if (got != wanted) Fail(what, Status::kCorrupt);
+}
+
+void CompareReads(const std::string& path) {
+  gsf_init();
+  const uint64_t small_bytes = uint64_t{kSmallStreams} * kSmallSize;
+  printf("\nin process, our layer beside libgsf's C library (open included):\n");
+  const double ours_small = Best([&] { Expect(OursSmall(path), small_bytes, "our small streams"); });
+  const double gsf_small = Best([&] { Expect(GsfSmall(path), small_bytes, "libgsf small streams"); });
+  Compare("open and read 1000 streams of 300 bytes", ours_small, gsf_small, small_bytes / 1e6);
+  for (const uint32_t piece : {64u * 1024u, 64u}) {
+    const double ours = Best([&] { Expect(OursLarge(path, piece), kLargeSize, "our large stream"); });
+    const double theirs = Best([&] { Expect(GsfLarge(path, piece), kLargeSize, "libgsf large stream"); });
+    Compare(piece == 64 ? "read the 10 MB stream in 64-byte pieces" : "read the 10 MB stream in 64 KB pieces", ours,
+            theirs, kLargeSize / 1e6);
+  }
+  gsf_shutdown();
+
+  printf("\nas processes, bench_cfb_cat beside gsf cat (start-up included):\n");
+  std::string names;
+  for (int i = 0; i < kSmallStreams; ++i) names += " '" + Name(i) + "'";
+  const struct {
+    const char* what;
+    std::string streams;
+    uint64_t bytes;
+  } runs[] = {{"cat the 1000 small streams", names, small_bytes}, {"cat the 10 MB stream", " large", kLargeSize}};
+  for (const auto& run : runs) {
+    const std::string arguments = " '" + path + "'" + run.streams;
+    const double ours = Best([&] { Expect(CommandBytes(BENCH_CFB_CAT + arguments), run.bytes, "bench_cfb_cat"); });
+    const double theirs = Best([&] { Expect(CommandBytes("gsf cat" + arguments), run.bytes, "gsf cat"); });
+    Compare(run.what, ours, theirs, run.bytes / 1e6);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,56 +225,7 @@ int main(int argc, char** argv) {
     root.reset();
     Report("write one 10 MB stream in 64 KB pieces", large_timer.Seconds(), kLargeSize / 1e6);
   }
-  std::shared_ptr<Storage> root;
-  Timer open_timer;
-  Check(Storage::OpenFile(path, kOpenRead, &root), "open");
-  Report("open the file", open_timer.Seconds(), 0);
-  {
-    Timer timer;
-    std::string buffer(kSmallSize, '\0');
-    for (int i = 0; i < kSmallStreams; ++i) {
-      std::unique_ptr<Stream> stream;
-      Check(root->OpenStream(Name(i), kOpenRead, &stream), "open stream");
-      Check(stream->Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &done), "read");
-      if (buffer != small) Fail("small stream differs", Status::kCorrupt);
-    }
-    Report("read 1000 streams of 300 bytes", timer.Seconds(), kSmallStreams * kSmallSize / 1e6);
-  }
-  for (const uint32_t piece : {64u * 1024u, 64u}) {
-    Timer timer;
-    std::unique_ptr<Stream> stream;
-    Check(root->OpenStream("large", kOpenRead, &stream), "open large");
-    std::vector<char> buffer(piece);
-    uint64_t total = 0;
-    do {
-      Check(stream->Read(buffer.data(), piece, &done), "read large");
-      total += done;
-    } while (done == piece);
-    if (total != kLargeSize) Fail("large stream is short", Status::kCorrupt);
-    Report(piece == 64 ? "read the 10 MB stream in 64-byte pieces" : "read the 10 MB stream in 64 KB pieces",
-           timer.Seconds(), kLargeSize / 1e6);
-  }
-  root.reset();
-
-  // The same file through an independent reader.
-  {
-    Timer timer;
-    const long long bytes = CommandBytes("gsf cat '" + path + "' large");
-    if (bytes == static_cast<long long>(kLargeSize)) {
-      Report("gsf cat of the 10 MB stream", timer.Seconds(), kLargeSize / 1e6);
-    } else {
-      printf("gsf cat of the 10 MB stream: not available (%lld bytes)\n", bytes);
-    }
-    std::string command = "gsf cat '" + path + "'";
-    for (int i = 0; i < kSmallStreams; ++i) command += " '" + Name(i) + "'";
-    Timer small_timer;
-    const long long small_bytes = CommandBytes(command);
-    if (small_bytes == static_cast<long long>(kSmallStreams * kSmallSize)) {
-      Report("gsf cat of the 1000 small streams", small_timer.Seconds(), small_bytes / 1e6);
-    } else {
-      printf("gsf cat of the 1000 small streams: not available (%lld bytes)\n", small_bytes);
-    }
-  }
+  CompareReads(path);
   unlink(path.c_str());
 
   // Items coming and going among many siblings, as in a large forum.

@@ -1,10 +1,14 @@
 // Writes small compound files of the kinds this system makes into the
 // folder given as the only argument: the fuzz target's starting corpus.
+// Besides the layer's own version 3 files, version 4 files (4096-byte
+// sectors, 64-bit stream sizes), as built and as changed by the layer.
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/cfb/cfb.h"
+#include "tests/platform_cfb/version4_file.h"
 
 using namespace platform::cfb;
 
@@ -34,6 +38,21 @@ bool ContentFile(const std::string& path, int items, std::size_t body) {
   return ok;
 }
 
+// A version 4 file; changed adds an item storage through the layer.
+bool Version4(const std::string& path, bool changed) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << cfbtest::Version4File(std::string(5000, 'b'));
+    if (!out) return false;
+  }
+  if (!changed) return true;
+  std::shared_ptr<Storage> root;
+  if (Storage::OpenFile(path, kReadWrite | kShareExclusive, &root) != Status::kOk) return false;
+  std::shared_ptr<Storage> item;
+  return root->CreateStorage("1", kMakeNew, &item) == Status::kOk && Put(*item, "INFO", 256, 'a') &&
+         Put(*item, "CONTENT", 6000, 'c') && Put(*root, "MESSAGE LIST", 128, 'm');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +64,8 @@ int main(int argc, char** argv) {
   std::shared_ptr<Storage> empty;
   const bool ok = Storage::CreateFile(folder + "/empty.cfb", kMakeNew, &empty) == Status::kOk &&
                   ContentFile(folder + "/small.cfb", 3, 100) && ContentFile(folder + "/cutoff.cfb", 2, 4095) &&
-                  ContentFile(folder + "/sectors.cfb", 4, 3000);
+                  ContentFile(folder + "/sectors.cfb", 4, 3000) && Version4(folder + "/v4.cfb", false) &&
+                  Version4(folder + "/v4-changed.cfb", true);
   empty.reset();
   if (!ok) std::fprintf(stderr, "cannot write the seeds\n");
   return ok ? 0 : 1;

@@ -194,8 +194,7 @@ Status CompoundFile::ReadDirectory() {
   // The mini stream: a damaged chain only limits how much of it can be read.
   const DirEntry& root = directory_[kRootEntryId];
   if (root.size > 0) {
-    const uint64_t links = (root.size + sector_size_ - 1) / sector_size_;
-    Chain(root.start, false, links, &mini_stream_chain_);
+    Chain(root.start, false, UnitCount(root.size, false), &mini_stream_chain_);
     mini_stream_size_ = std::min<uint64_t>(root.size, mini_stream_chain_.size() * uint64_t{sector_size_});
   }
   return Status::kOk;
@@ -418,6 +417,16 @@ Status CompoundFile::EnsureDirectorySectors() {
     header_dirty_ = header_dirty_ || major_version_ == kVersion4;  // version 4 counts directory sectors
   }
   return Status::kOk;
+}
+
+Status CompoundFile::ReserveEntry(uint8_t type, uint32_t* id) {
+  *id = directory_.Allocate(type);
+  const Status status = EnsureDirectorySectors();
+  if (status != Status::kOk) {
+    directory_.Release(*id);
+    directory_.DropTail(static_cast<uint32_t>(directory_chain_.size() * (sector_size_ / kEntrySize)));
+  }
+  return status;
 }
 
 Status CompoundFile::Flush() {

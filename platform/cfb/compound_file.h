@@ -36,11 +36,17 @@ class CompoundFile {
   const FileAccess& access() const { return *access_; }
   Directory& directory() { return directory_; }
   uint16_t major_version() const { return major_version_; }
+  // The largest stream the file's version can hold; a stream entry claiming
+  // more is damaged.
   uint64_t max_stream_size() const;
 
   // Streams keep their bytes in units: 64-byte mini sectors inside the mini
   // stream, or ordinary sectors.
   uint32_t UnitSize(bool mini) const { return mini ? 64u : sector_size_; }
+  // Units that hold bytes bytes (counted without overflow for any size).
+  uint64_t UnitCount(uint64_t bytes, bool mini) const {
+    return bytes / UnitSize(mini) + (bytes % UnitSize(mini) != 0);
+  }
 
   // Marks a length of chain to follow to the end-of-chain mark.
   static constexpr uint64_t kWholeChain = ~0ull;
@@ -61,6 +67,11 @@ class CompoundFile {
   // Sets the table entry of unit: the next unit of its chain, or kEndOfChain.
   void Link(bool mini, uint32_t unit, uint32_t next);
   void FreeUnit(bool mini, uint32_t unit);
+
+  // A free directory entry of the given type (Directory::Allocate) with a
+  // directory sector to hold it. When the file cannot grow by that sector,
+  // the directory is as it was.
+  Status ReserveEntry(uint8_t type, uint32_t* id);
 
   // Writes the changed header, tables and directory sectors.
   Status Flush();

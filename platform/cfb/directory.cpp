@@ -13,6 +13,7 @@ Status Directory::Load(std::vector<DirEntry> entries, uint32_t entries_per_secto
   entries_ = std::move(entries);
   per_sector_ = entries_per_sector;
   dirty_.clear();
+  sorted_children_.clear();
   free_hint_ = 1;
   const uint32_t count = size();
   if (count == 0 || entries_[0].type != format::kEntryRoot) return Status::kCorrupt;
@@ -64,10 +65,35 @@ uint32_t Directory::Find(uint32_t storage, const std::u16string& name) const {
     }
     return kNoEntry;
   }
-  for (const uint32_t id : Children(storage)) {
-    if (CompareNames(name, entries_[id].name) == 0) return id;
+  const std::vector<uint32_t>& sorted = SortedChildren(storage);
+  const auto at = std::lower_bound(sorted.begin(), sorted.end(), name, [this](uint32_t id, const std::u16string& n) {
+    return CompareNames(entries_[id].name, n) < 0;
+  });
+  return at != sorted.end() && CompareNames(entries_[*at].name, name) == 0 ? *at : kNoEntry;
+}
+
+const std::vector<uint32_t>& Directory::SortedChildren(uint32_t storage) const {
+  auto [at, added] = sorted_children_.try_emplace(storage);
+  if (added) {
+    at->second = Children(storage);
+    std::stable_sort(at->second.begin(), at->second.end(), [this](uint32_t a, uint32_t b) { return Compare(a, b) < 0; });
   }
-  return kNoEntry;
+  return at->second;
+}
+
+Status Directory::FindListed(uint32_t storage, const std::u16string& wanted, uint32_t* id) const {
+  *id = Find(storage, wanted);
+  if (wanted.find(u'?') == std::u16string::npos) return Status::kOk;
+  // Every child whose name reads as wanted counts.
+  uint32_t matches = 0;
+  for (const uint32_t child : Children(storage)) {
+    if (!ListedNameMatches(entries_[child].name, wanted)) continue;
+    *id = child;
+    ++matches;
+  }
+  if (matches <= 1) return Status::kOk;
+  *id = kNoEntry;
+  return Status::kAmbiguousName;
 }
 
 std::vector<uint32_t> Directory::Children(uint32_t storage) const {
@@ -316,8 +342,16 @@ void Directory::Erase(uint32_t storage, uint32_t id) {
 
 void Directory::Release(uint32_t id) {
   entries_[id] = DirEntry{};
+  sorted_children_.erase(id);
   free_hint_ = std::min(free_hint_, id);
   MarkDirty(id);
+}
+
+void Directory::DropTail(uint32_t count) {
+  if (count >= size()) return;
+  entries_.resize(count);
+  dirty_.erase(dirty_.lower_bound((count + per_sector_ - 1) / per_sector_), dirty_.end());
+  free_hint_ = std::min(free_hint_, count);
 }
 
 void Directory::Rebuild(uint32_t storage, const std::vector<uint32_t>& ids) {
@@ -328,6 +362,7 @@ void Directory::Rebuild(uint32_t storage, const std::vector<uint32_t>& ids) {
   const int red_depth = std::bit_width(ordered.size() + 1) - 1;
   entries_[storage].child = BuildBalanced(ordered, 0, ordered.size(), 0, red_depth);
   entries_[storage].tree_ordered = true;
+  sorted_children_.erase(storage);
   MarkDirty(storage);
 }
 

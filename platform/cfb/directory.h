@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cfb/format.h"
@@ -51,8 +52,15 @@ class Directory {
   uint32_t size() const { return static_cast<uint32_t>(entries_.size()); }
 
   // The child of storage with this name (ignoring case the format's way), or
-  // kNoEntry.
+  // kNoEntry; the first in sibling order when a damaged file has several.
+  // A storage whose tree is not a valid red-black tree (as other writers
+  // leave them) is searched through a sorted list of its children, made at
+  // its first search and kept until its tree is rebuilt.
   uint32_t Find(uint32_t storage, const std::u16string& name) const;
+  // The child of storage that a caller's name stands for (ListedNameMatches
+  // in element_name.h) in *id, or kNoEntry; kAmbiguousName when it stands
+  // for more than one.
+  Status FindListed(uint32_t storage, const std::u16string& wanted, uint32_t* id) const;
   // The children of storage in sibling order.
   std::vector<uint32_t> Children(uint32_t storage) const;
   // True when id is storage or lies inside it.
@@ -68,6 +76,9 @@ class Directory {
   void Unlink(uint32_t id);
   // Returns an unlinked entry to the free ones.
   void Release(uint32_t id);
+  // Drops the entries from count on, which must all be unused: entries that
+  // Allocate added but that got no sector.
+  void DropTail(uint32_t count);
 
   // Ids of the directory sectors whose entries changed since the last call
   // to ClearDirty; the sector is id / entries_per_sector.
@@ -90,6 +101,9 @@ class Directory {
   uint32_t BuildBalanced(const std::vector<uint32_t>& ordered, std::size_t lo, std::size_t hi, int depth,
                          int red_depth);
   bool IsValidTree(uint32_t storage) const;
+  // The children of an unordered storage sorted by name (stable, so equal
+  // names keep their sibling order).
+  const std::vector<uint32_t>& SortedChildren(uint32_t storage) const;
   int Compare(uint32_t a, uint32_t b) const;
   bool IsRed(uint32_t id) const { return id != format::kNoEntry && entries_[id].color == format::kRed; }
 
@@ -97,6 +111,7 @@ class Directory {
   uint32_t per_sector_ = 4;
   uint32_t free_hint_ = 1;  // no unused entry below this
   std::set<uint32_t> dirty_;
+  mutable std::unordered_map<uint32_t, std::vector<uint32_t>> sorted_children_;  // by storage
 };
 
 }  // namespace platform::cfb

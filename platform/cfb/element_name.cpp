@@ -62,4 +62,13 @@ int CompareNames(const std::u16string& a, const std::u16string& b) {
   return 0;
 }
 
+bool ListedNameMatches(const std::u16string& stored, const std::u16string& wanted) {
+  if (stored.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (wanted[i] == u'?' && (stored[i] == u'?' || UnicodeToCp1252(stored[i]) < 0)) continue;
+    if (UpperUnit(stored[i]) != UpperUnit(wanted[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace platform::cfb

@@ -52,13 +52,15 @@ void DestroyEntry(CompoundFile& file, uint32_t id) {
 }
 
 // A new entry named name in storage, with the present time for storages.
-uint32_t AddEntry(CompoundFile& file, uint32_t storage, uint8_t type, const std::u16string& name) {
+// Nothing changes when the file has no room for it.
+Status AddEntry(CompoundFile& file, uint32_t storage, uint8_t type, const std::u16string& name, uint32_t* id) {
+  const Status status = file.ReserveEntry(type, id);
+  if (status != Status::kOk) return status;
   Directory& dir = file.directory();
-  const uint32_t id = dir.Allocate(type);
-  dir[id].name = name;
-  if (type == format::kEntryStorage) dir[id].created = dir[id].modified = FileTimeNow();
-  dir.Insert(storage, id);
-  return id;
+  dir[*id].name = name;
+  if (type == format::kEntryStorage) dir[*id].created = dir[*id].modified = FileTimeNow();
+  dir.Insert(storage, *id);
+  return Status::kOk;
 }
 
 Status CopyStreamBytes(CompoundFile& from, uint32_t source, CompoundFile& to, uint32_t target) {
@@ -95,7 +97,8 @@ Status CopyChildren(CompoundFile& from, uint32_t source, CompoundFile& to, uint3
         }
       }
       if (id == kNoEntry) {
-        id = AddEntry(to, to_storage, original.type, original.name);
+        const Status status = AddEntry(to, to_storage, original.type, original.name, &id);
+        if (status != Status::kOk) return status;
         std::memcpy(dir[id].class_id, original.class_id, sizeof original.class_id);
         dir[id].state_bits = original.state_bits;
       }
@@ -146,33 +149,35 @@ Status Storage::Root(std::shared_ptr<CompoundFile> file, std::shared_ptr<Storage
   return Status::kOk;
 }
 
-Status Storage::CreateFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out) {
+Status Storage::CreateFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out,
+                           FileSystem& files) {
   bool writable = false;
   Status status = CheckMode(mode, Use::kCreateFile, &writable);
   std::unique_ptr<FileAccess> access;
-  if (status == Status::kOk) status = FileAccess::CreateNamed(path, (mode & kCreate) != 0, &access);
+  if (status == Status::kOk) status = files.CreateNamed(path, (mode & kCreate) != 0, &access);
   std::unique_ptr<CompoundFile> file;
   if (status == Status::kOk) status = CompoundFile::CreateNew(std::move(access), &file);
   if (status != Status::kOk) return status;
   return Root(std::move(file), out);
 }
 
-Status Storage::OpenFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out) {
+Status Storage::OpenFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out,
+                         FileSystem& files) {
   bool writable = false;
   Status status = CheckMode(mode, Use::kOpenFile, &writable);
   std::unique_ptr<FileAccess> access;
-  if (status == Status::kOk) status = FileAccess::OpenExisting(path, writable, &access);
+  if (status == Status::kOk) status = files.OpenExisting(path, writable, &access);
   std::unique_ptr<CompoundFile> file;
   if (status == Status::kOk) status = CompoundFile::Load(std::move(access), &file);
   if (status != Status::kOk) return status;
   return Root(std::move(file), out);
 }
 
-Status Storage::CreateTemporary(uint32_t mode, std::shared_ptr<Storage>* out) {
+Status Storage::CreateTemporary(uint32_t mode, std::shared_ptr<Storage>* out, FileSystem& files) {
   bool writable = false;
   Status status = CheckMode(mode, Use::kTemporary, &writable);
   std::unique_ptr<FileAccess> access;
-  if (status == Status::kOk) status = FileAccess::CreateTemporary(&access);
+  if (status == Status::kOk) status = files.CreateTemporary(&access);
   std::unique_ptr<CompoundFile> file;
   if (status == Status::kOk) status = CompoundFile::CreateNew(std::move(access), &file);
   if (status != Status::kOk) return status;
@@ -189,22 +194,41 @@ void Storage::MarkChanged() {
   for (Storage* s = this; s != nullptr && !s->changed_; s = s->parent_.get()) s->changed_ = true;
 }
 
-Status Storage::PrepareCreate(const std::string& name, uint32_t mode, uint8_t type, uint32_t* id) {
+Status Storage::FindChild(const std::string& name, std::u16string* wide, uint32_t* id) const {
+  const Status status = EncodeName(name, wide);
+  if (status != Status::kOk) return status;
+  return file_->directory().FindListed(entry_, *wide, id);
+}
+
+Status Storage::CreateEntry(const std::string& name, uint32_t mode, uint8_t type, uint32_t* id) {
   bool writable = false;
   Status status = CheckMode(mode, Use::kCreateElement, &writable);
   if (status != Status::kOk) return status;
   if (!writable_) return Status::kAccessDenied;
   std::u16string wide;
-  if ((status = EncodeName(name, &wide)) != Status::kOk) return status;
-  const uint32_t existing = file_->directory().Find(entry_, wide);
+  uint32_t existing = kNoEntry;
+  if ((status = FindChild(name, &wide, &existing)) != Status::kOk) return status;
+  Directory& dir = file_->directory();
   if (existing != kNoEntry) {
     if ((mode & kCreate) == 0) return Status::kAlreadyExists;
-    if (file_->directory()[existing].open) return Status::kAccessDenied;
-    DestroyEntry(*file_, existing);
+    if (dir[existing].open) return Status::kAccessDenied;
   }
-  *id = AddEntry(*file_, entry_, type, wide);
+  // The entry and its directory sector are taken before anything is
+  // destroyed: a file that cannot grow leaves the storage as it was.
+  if ((status = file_->ReserveEntry(type, id)) != Status::kOk) return status;
+  if (existing != kNoEntry) DestroyEntry(*file_, existing);
+  dir[*id].name = wide;
+  if (type == format::kEntryStorage) dir[*id].created = dir[*id].modified = FileTimeNow();
+  dir.Insert(entry_, *id);
   MarkChanged();
-  return Status::kOk;
+  // Written out before the object exists. When that fails the new entry is
+  // taken back, so no later write puts it in the file (an element it
+  // replaced stays destroyed).
+  if ((status = file_->Flush()) != Status::kOk) {
+    dir.Unlink(*id);
+    dir.Release(*id);
+  }
+  return status;
 }
 
 Status Storage::PrepareOpen(const std::string& name, uint32_t mode, uint8_t type, uint32_t* id, bool* writable) {
@@ -212,8 +236,7 @@ Status Storage::PrepareOpen(const std::string& name, uint32_t mode, uint8_t type
   if (status != Status::kOk) return status;
   if (*writable && !writable_) return Status::kAccessDenied;
   std::u16string wide;
-  if ((status = EncodeName(name, &wide)) != Status::kOk) return status;
-  *id = file_->directory().Find(entry_, wide);
+  if ((status = FindChild(name, &wide, id)) != Status::kOk) return status;
   if (*id == kNoEntry || file_->directory()[*id].type != type) return Status::kNotFound;
   if (file_->directory()[*id].open) return Status::kAccessDenied;
   return Status::kOk;
@@ -221,8 +244,7 @@ Status Storage::PrepareOpen(const std::string& name, uint32_t mode, uint8_t type
 
 Status Storage::CreateStorage(const std::string& name, uint32_t mode, std::shared_ptr<Storage>* out) {
   uint32_t id = 0;
-  // Written out before the object exists: a create that fails leaves nothing open.
-  const Status status = Done(PrepareCreate(name, mode, format::kEntryStorage, &id));
+  const Status status = CreateEntry(name, mode, format::kEntryStorage, &id);
   if (status == Status::kOk) out->reset(new Storage(file_, shared_from_this(), id, true));
   return status;
 }
@@ -237,7 +259,7 @@ Status Storage::OpenStorage(const std::string& name, uint32_t mode, std::shared_
 
 Status Storage::CreateStream(const std::string& name, uint32_t mode, std::unique_ptr<Stream>* out) {
   uint32_t id = 0;
-  const Status status = Done(PrepareCreate(name, mode, format::kEntryStream, &id));
+  const Status status = CreateEntry(name, mode, format::kEntryStream, &id);
   if (status == Status::kOk) out->reset(new Stream(file_, shared_from_this(), id, true));
   return status;
 }
@@ -253,9 +275,9 @@ Status Storage::OpenStream(const std::string& name, uint32_t mode, std::unique_p
 Status Storage::DestroyElement(const std::string& name) {
   if (!writable_) return Status::kAccessDenied;
   std::u16string wide;
-  Status status = EncodeName(name, &wide);
+  uint32_t id = kNoEntry;
+  const Status status = FindChild(name, &wide, &id);
   if (status != Status::kOk) return status;
-  const uint32_t id = file_->directory().Find(entry_, wide);
   if (id == kNoEntry) return Status::kNotFound;
   if (file_->directory()[id].open) return Status::kAccessDenied;
   DestroyEntry(*file_, id);
@@ -267,14 +289,17 @@ Status Storage::RenameElement(const std::string& old_name, const std::string& ne
   if (!writable_) return Status::kAccessDenied;
   std::u16string old_wide;
   std::u16string new_wide;
-  Status status = EncodeName(old_name, &old_wide);
-  if (status == Status::kOk) status = EncodeName(new_name, &new_wide);
+  uint32_t id = kNoEntry;
+  uint32_t other = kNoEntry;
+  Status status = FindChild(old_name, &old_wide, &id);
   if (status != Status::kOk) return status;
-  Directory& dir = file_->directory();
-  const uint32_t id = dir.Find(entry_, old_wide);
+  // A new name that stands for several elements is taken.
+  status = FindChild(new_name, &new_wide, &other);
+  if (status == Status::kAmbiguousName) return Status::kAlreadyExists;
+  if (status != Status::kOk) return status;
   if (id == kNoEntry) return Status::kNotFound;
-  const uint32_t other = dir.Find(entry_, new_wide);
   if (other != kNoEntry && other != id) return Status::kAlreadyExists;
+  Directory& dir = file_->directory();
   if (dir[id].open) return Status::kAccessDenied;
   dir.Unlink(id);
   dir[id].name = new_wide;
@@ -298,11 +323,11 @@ Status Storage::SetElementTimes(const std::string& name, const FileTime* created
                                 const FileTime* modified) {
   if (!writable_) return Status::kAccessDenied;
   std::u16string wide;
-  const Status status = EncodeName(name, &wide);
+  uint32_t id = kNoEntry;
+  const Status status = FindChild(name, &wide, &id);
   if (status != Status::kOk) return status;
-  Directory& dir = file_->directory();
-  const uint32_t id = dir.Find(entry_, wide);
   if (id == kNoEntry) return Status::kNotFound;
+  Directory& dir = file_->directory();
   if (dir[id].type != format::kEntryStorage) return Status::kOk;
   if (created != nullptr) dir[id].created = *created;
   if (modified != nullptr) dir[id].modified = *modified;

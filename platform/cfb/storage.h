@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cfb/file_access.h"
 #include "platform/cfb/types.h"
 
 namespace platform::cfb {
@@ -31,16 +32,22 @@ class Stream;
 
 class Storage : public std::enable_shared_from_this<Storage> {
  public:
+  // The file is reached through files: the operating system's unless the
+  // caller gives another (file_access.h).
+  //
   // Creates a compound file (mode kReadWrite | kShareExclusive, with kCreate
   // to replace an existing file of that name instead of failing).
-  static Status CreateFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out);
+  static Status CreateFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out,
+                           FileSystem& files = DefaultFileSystem());
   // Opens an existing compound file (kRead or kReadWrite, | kShareExclusive).
   // Opening, and releasing unchanged, writes nothing: the file keeps its
   // bytes and its modify time. kCorrupt for a file the layer cannot read.
-  static Status OpenFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out);
+  static Status OpenFile(const std::string& path, uint32_t mode, std::shared_ptr<Storage>* out,
+                         FileSystem& files = DefaultFileSystem());
   // A nameless compound file (kReadWrite | kShareExclusive, kCreate and
   // kDeleteOnRelease allowed) that is gone once released.
-  static Status CreateTemporary(uint32_t mode, std::shared_ptr<Storage>* out);
+  static Status CreateTemporary(uint32_t mode, std::shared_ptr<Storage>* out,
+                                FileSystem& files = DefaultFileSystem());
 
   ~Storage();
   Storage(const Storage&) = delete;
@@ -80,7 +87,12 @@ class Storage : public std::enable_shared_from_this<Storage> {
   friend class Stream;
   Storage(std::shared_ptr<CompoundFile> file, std::shared_ptr<Storage> parent, uint32_t entry, bool writable);
   static Status Root(std::shared_ptr<CompoundFile> file, std::shared_ptr<Storage>* out);
-  Status PrepareCreate(const std::string& name, uint32_t mode, uint8_t type, uint32_t* id);
+  // The child that name stands for (kNoEntry when none) and the name's
+  // UTF-16 form; kInvalidName or kAmbiguousName as element_name.h says.
+  Status FindChild(const std::string& name, std::u16string* wide, uint32_t* id) const;
+  // Makes the entry of a new element, replacing an element of that name
+  // with kCreate, and writes it out; on failure no new entry remains.
+  Status CreateEntry(const std::string& name, uint32_t mode, uint8_t type, uint32_t* id);
   Status PrepareOpen(const std::string& name, uint32_t mode, uint8_t type, uint32_t* id, bool* writable);
   Status Done(Status status);
   void MarkChanged();

@@ -7,15 +7,13 @@
 
 namespace platform::cfb {
 
-namespace {
-uint64_t UnitsFor(uint64_t bytes, uint32_t unit) { return (bytes + unit - 1) / unit; }
-}  // namespace
-
 StreamData::StreamData(CompoundFile& file, uint32_t entry) : file_(file), entry_(entry) {
   const DirEntry& e = file_.directory()[entry_];
   mini_ = e.size < format::kMiniStreamCutoff;
-  if (e.size > 0) {
-    broken_ = file_.Chain(e.start, mini_, UnitsFor(e.size, file_.UnitSize(mini_)), &chain_) != Status::kOk;
+  if (e.size > file_.max_stream_size()) {
+    broken_ = true;  // a size no writer of this version can have made
+  } else if (e.size > 0) {
+    broken_ = file_.Chain(e.start, mini_, file_.UnitCount(e.size, mini_), &chain_) != Status::kOk;
   }
 }
 
@@ -108,6 +106,7 @@ Status StreamData::WriteInChain(uint64_t position, const void* buffer, std::size
   const uint32_t unit = file_.UnitSize(mini_);
   for (std::size_t done = 0; done < len;) {
     const uint64_t at = position + done;
+    if (at / unit >= chain_.size()) return Status::kCorrupt;
     const std::size_t n = RunLength(at, len - done);
     const Status status = file_.WriteUnits(mini_, chain_[at / unit], static_cast<uint32_t>(at % unit),
                                            static_cast<const char*>(buffer) + done, static_cast<uint32_t>(n));
@@ -138,7 +137,7 @@ Status StreamData::ResizeChain(uint64_t new_size) {
   if (old_size == 0) mini_ = new_mini;
 
   const uint32_t unit = file_.UnitSize(mini_);
-  const std::size_t needed = static_cast<std::size_t>(UnitsFor(new_size, unit));
+  const std::size_t needed = static_cast<std::size_t>(file_.UnitCount(new_size, mini_));
   Status status = Status::kOk;
   if (new_size < old_size) {
     Truncate(needed);
@@ -181,7 +180,7 @@ Status StreamData::Migrate(uint64_t new_size) {
   const bool old_mini = mini_;
   chain_.clear();
   mini_ = new_size < format::kMiniStreamCutoff;
-  status = Append(static_cast<std::size_t>(UnitsFor(new_size, file_.UnitSize(mini_))));
+  status = Append(static_cast<std::size_t>(file_.UnitCount(new_size, mini_)));
   if (status == Status::kOk) status = WriteInChain(0, kept.data(), kept.size());
   if (status != Status::kOk) {
     Truncate(0);

@@ -18,6 +18,7 @@ const char* StatusText(Status status) {
     case Status::kAccessDenied: return "access denied";
     case Status::kShareViolation: return "open elsewhere";
     case Status::kInvalidName: return "invalid name";
+    case Status::kAmbiguousName: return "ambiguous name";
     case Status::kInvalidMode: return "invalid mode";
     case Status::kInvalidArgument: return "invalid argument";
     case Status::kCorrupt: return "damaged file";

@@ -16,6 +16,7 @@ enum class Status {
   kAccessDenied,     // writing through a read-only open; the element is open
   kShareViolation,   // the file is open elsewhere (this process or another)
   kInvalidName,      // empty, longer than 31 characters, or a character / \ : !
+  kAmbiguousName,    // a name holding "?" that more than one element is listed as
   kInvalidMode,      // a mode combination the layer does not accept
   kInvalidArgument,  // a seek before the start, a copy into its own subtree
   kCorrupt,          // the file is damaged where this operation needed it
@@ -46,7 +47,8 @@ FileTime FileTimeNow();
 enum class ElementType { kStorage = 1, kStream = 2, kRoot = 5 };
 
 // Statistics of an element. The name is Windows-1252 text; a character the
-// set cannot hold reads as "?". Times are 0 where the file holds none (a
+// set cannot hold reads as "?" (see element_name.h for how such names are
+// opened). Times are 0 where the file holds none (a
 // stream has no times of its own); a stream's size is its length in bytes,
 // a storage's is 0.
 struct ElementInfo {

@@ -2,11 +2,14 @@
 // meets the damage; none crashes, hangs or reads outside the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "tests/platform_cfb/cfb_test_support.h"
 #include "tests/platform_cfb/raw_file.h"
+#include "tests/platform_cfb/version4_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace cfbtest {
@@ -21,6 +24,21 @@ std::string SoundFile(const std::string& path) {
     EXPECT_EQ(Storage::CreateFile(path, kMakeNew, &root), Status::kOk);
     PutStream(*root, "small", Pattern(1, 300));
     PutStream(*root, "big", Pattern(2, 6000));
+    std::shared_ptr<Storage> item;
+    EXPECT_EQ(root->CreateStorage("item", kMakeNew, &item), Status::kOk);
+    PutStream(*item, "INFO", Pattern(3, 256));
+  }
+  return qvtest::ReadFile(path);
+}
+
+// The same elements in a version 4 file (4096-byte sectors, 64-bit sizes):
+// the built file, changed by the layer, which keeps its version.
+std::string SoundVersion4File(const std::string& path) {
+  qvtest::WriteFile(path, Version4File(Pattern(2, 6000)));
+  {
+    std::shared_ptr<Storage> root;
+    EXPECT_EQ(Storage::OpenFile(path, kOpenWrite, &root), Status::kOk);
+    PutStream(*root, "small", Pattern(1, 300));
     std::shared_ptr<Storage> item;
     EXPECT_EQ(root->CreateStorage("item", kMakeNew, &item), Status::kOk);
     PutStream(*item, "INFO", Pattern(3, 256));
@@ -58,15 +76,39 @@ Status ReadEverything(const std::string& path) {
   return Status::kOk;
 }
 
+struct DamageCase {
+  const char* what;
+  std::function<void(RawFile&)> damage;
+  Status open;        // the open's result
+  Status everything;  // reading everything, when the open succeeds
+};
+
+// Damages sound as each case says and checks what opening and reading give;
+// neither may change the file.
+void CheckDamage(const std::string& sound, const std::vector<DamageCase>& cases, qvtest::TempDir& dir) {
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawFile file(sound);
+    c.damage(file);
+    const std::string path = dir.File("damaged.cfb");
+    qvtest::WriteFile(path, file.bytes());
+    std::shared_ptr<Storage> root;
+    EXPECT_EQ(Storage::OpenFile(path, kOpenWrite, &root), c.open);
+    root.reset();
+    EXPECT_EQ(ReadEverything(path), c.open == Status::kOk ? c.everything : c.open);
+    EXPECT_TRUE(qvtest::ReadFile(path) == file.bytes()) << "a failed open or read changed the file";
+  }
+}
+
+// Sizes that a version 4 entry can claim: 64 bits, of which the format can
+// hold far fewer (sector numbers are 32 bits).
+constexpr uint64_t kSizeNearWrap = ~0ull - 100;  // units counted carelessly wrap to 0
+constexpr uint64_t kSizeBeyondLimit = 0x1000000000000ull;
+
 TEST(DamageTest, EachKindOfDamageFailsOpenOrTheReadThatMeetsIt) {
   qvtest::TempDir dir;
   const std::string sound = SoundFile(dir.File("sound.cfb"));
-  struct Case {
-    const char* what;
-    std::function<void(RawFile&)> damage;
-    Status open;        // the open's result
-    Status everything;  // reading everything, when the open succeeds
-  } cases[] = {
+  const std::vector<DamageCase> cases = {
       {"signature", [](RawFile& f) { f.bytes()[0] = 'X'; }, Status::kCorrupt, Status::kCorrupt},
       {"version 5", [](RawFile& f) { f.bytes()[kHeaderMajorVersion] = 5; }, Status::kCorrupt, Status::kCorrupt},
       {"sector shift of version 4",
@@ -127,51 +169,92 @@ TEST(DamageTest, EachKindOfDamageFailsOpenOrTheReadThatMeetsIt) {
       {"header only", [](RawFile& f) { f.bytes().resize(512); }, Status::kCorrupt, Status::kCorrupt},
       {"empty file", [](RawFile& f) { f.bytes().clear(); }, Status::kCorrupt, Status::kCorrupt},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    RawFile file(sound);
-    c.damage(file);
-    const std::string path = dir.File("damaged.cfb");
-    qvtest::WriteFile(path, file.bytes());
-    std::shared_ptr<Storage> root;
-    EXPECT_EQ(Storage::OpenFile(path, kOpenWrite, &root), c.open);
-    root.reset();
-    EXPECT_EQ(ReadEverything(path), c.open == Status::kOk ? c.everything : c.open);
-    EXPECT_TRUE(qvtest::ReadFile(path) == file.bytes()) << "a failed open or read changed the file";
-  }
+  CheckDamage(sound, cases, dir);
+}
+
+TEST(DamageTest, DamagedVersion4FilesFailOpenOrTheReadThatMeetsIt) {
+  qvtest::TempDir dir;
+  const std::string sound = SoundVersion4File(dir.File("sound.cfb"));
+  ASSERT_EQ(RawFile(sound).Get16(kHeaderMajorVersion), kVersion4);
+  const std::vector<DamageCase> cases = {
+      {"size within 4 KB of 2^64",
+       [](RawFile& f) { f.Put64(f.Entry("big").offset + kEntryStreamSize, kSizeNearWrap); }, Status::kOk,
+       Status::kCorrupt},
+      {"size beyond the format's limit",
+       [](RawFile& f) { f.Put64(f.Entry("big").offset + kEntryStreamSize, kSizeBeyondLimit); }, Status::kOk,
+       Status::kCorrupt},
+      {"mini stream size within 4 KB of 2^64",
+       [](RawFile& f) { f.Put64(f.Entry("small").offset + kEntryStreamSize, kSizeNearWrap); }, Status::kOk,
+       Status::kCorrupt},
+      {"sector shift of version 3", [](RawFile& f) { f.bytes()[kHeaderSectorShift] = 9; }, Status::kCorrupt,
+       Status::kCorrupt},
+      {"FAT count beyond the file", [](RawFile& f) { f.Put32(kHeaderFatSectorCount, 5000); }, Status::kCorrupt,
+       Status::kCorrupt},
+      {"directory chain loop", [](RawFile& f) { f.SetFat(1, 1); }, Status::kCorrupt, Status::kCorrupt},
+      {"stream chain loop",
+       [](RawFile& f) {
+         const uint32_t start = f.Entry("big").start;
+         f.SetFat(start, start);
+       },
+       Status::kOk, Status::kCorrupt},
+      {"stream start out of range",
+       [](RawFile& f) { f.Put32(f.Entry("big").offset + kEntryStartSector, 0xFFFFFF00); }, Status::kOk,
+       Status::kCorrupt},
+      {"file cut after the header", [](RawFile& f) { f.bytes().resize(4096); }, Status::kCorrupt,
+       Status::kCorrupt},
+  };
+  CheckDamage(sound, cases, dir);
 }
 
 TEST(DamageTest, WritesIntoADamagedStreamFailWithoutHarm) {
   qvtest::TempDir dir;
-  RawFile file(SoundFile(dir.File("sound.cfb")));
-  const uint32_t start = file.Entry("big").start;
-  file.SetFat(file.Fat(start), start);  // loop back after two sectors
-  const std::string path = dir.File("damaged.cfb");
-  qvtest::WriteFile(path, file.bytes());
-  std::shared_ptr<Storage> root;
-  ASSERT_EQ(Storage::OpenFile(path, kOpenWrite, &root), Status::kOk);
-  std::unique_ptr<Stream> big;
-  ASSERT_EQ(root->OpenStream("big", kOpenWrite, &big), Status::kOk);
-  uint32_t done = 0;
-  EXPECT_EQ(big->Write("x", 1, &done), Status::kCorrupt);
-  EXPECT_EQ(big->SetSize(10), Status::kCorrupt);
-  big.reset();
-  EXPECT_EQ(root->DestroyElement("big"), Status::kOk);  // frees what can be found
-  EXPECT_TRUE(GetStream(*root, "small") == Pattern(1, 300));
+  const struct {
+    const char* what;
+    std::string sound;
+    std::function<void(RawFile&)> damage;
+  } cases[] = {
+      {"chain loop", SoundFile(dir.File("sound.cfb")),
+       [](RawFile& f) {
+         const uint32_t start = f.Entry("big").start;
+         f.SetFat(f.Fat(start), start);  // loop back after two sectors
+       }},
+      {"version 4 size within 4 KB of 2^64", SoundVersion4File(dir.File("sound4.cfb")),
+       [](RawFile& f) { f.Put64(f.Entry("big").offset + kEntryStreamSize, kSizeNearWrap); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawFile file(c.sound);
+    c.damage(file);
+    const std::string path = dir.File("damaged.cfb");
+    qvtest::WriteFile(path, file.bytes());
+    std::shared_ptr<Storage> root;
+    ASSERT_EQ(Storage::OpenFile(path, kOpenWrite, &root), Status::kOk);
+    std::unique_ptr<Stream> big;
+    ASSERT_EQ(root->OpenStream("big", kOpenWrite, &big), Status::kOk);
+    uint32_t done = 0;
+    EXPECT_EQ(big->Write("x", 1, &done), Status::kCorrupt);
+    EXPECT_EQ(big->SetSize(10), Status::kCorrupt);
+    big.reset();
+    EXPECT_EQ(root->DestroyElement("big"), Status::kOk);  // frees what can be found
+    EXPECT_TRUE(GetStream(*root, "small") == Pattern(1, 300));
+  }
 }
 
 TEST(DamageTest, RandomlyDamagedFilesNeverCrash) {
   qvtest::TempDir dir;
-  const std::string sound = SoundFile(dir.File("sound.cfb"));
+  const std::string sounds[] = {SoundFile(dir.File("sound.cfb")), SoundVersion4File(dir.File("sound4.cfb"))};
   std::mt19937 random(11);
   const std::string path = dir.File("noise.cfb");
   int opened = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
+    const std::string& sound = sounds[round % 2];
     std::string bytes = sound;
     const int flips = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < flips; ++i) {
-      // Mostly the header and the tables at the start, where damage matters.
-      const std::size_t at = random() % 2 ? random() % 2048 : random() % bytes.size();
+      // Mostly the header, the tables and the directory at the start, where
+      // damage matters (sizes included: a version 4 directory lies in 8-12 KB).
+      const std::size_t at = random() % 2 ? random() % std::min<std::size_t>(bytes.size(), 12288)
+                                          : random() % bytes.size();
       bytes[at] = static_cast<char>(random());
     }
     if (round % 10 == 0) bytes.resize(random() % bytes.size());

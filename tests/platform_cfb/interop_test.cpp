@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "tests/platform_cfb/cfb_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +84,16 @@ TEST(InteropTest, GsfListsAndCatsWhatTheLayerWrote) {
   EXPECT_TRUE(item == Pattern(202, 2 * 397));
 }
 
+// Has gsf make dir's made.ole of the folder dir/tree, and opens it and its
+// storage "tree" for writing (*top stays null on failure).
+void OpenMadeByGsf(qvtest::TempDir& dir, std::shared_ptr<Storage>* root, std::shared_ptr<Storage>* top) {
+  int code = 0;
+  const std::string out = qvtest::RunCommand("cd " + Quote(dir.path()) + " && gsf createole made.ole tree 2>&1", &code);
+  ASSERT_EQ(code, 0) << out;
+  ASSERT_EQ(Storage::OpenFile(dir.File("made.ole"), kOpenWrite, root), Status::kOk);
+  ASSERT_EQ((*root)->OpenStorage("tree", kOpenWrite, top), Status::kOk);
+}
+
 TEST(InteropTest, TheLayerReadsWhatGsfWrote) {
   qvtest::TempDir dir;
   const std::string tree = dir.File("tree");
@@ -93,13 +105,10 @@ TEST(InteropTest, TheLayerReadsWhatGsfWrote) {
       {"item/nested/tiny", "x"},
   };
   for (const auto& [name, bytes] : files) qvtest::WriteFile(tree + "/" + name, bytes);
+  std::shared_ptr<Storage> root, top;
+  OpenMadeByGsf(dir, &root, &top);
+  if (top == nullptr) return;
   int code = 0;
-  const std::string out = qvtest::RunCommand("cd " + Quote(dir.path()) + " && gsf createole made.ole tree 2>&1", &code);
-  ASSERT_EQ(code, 0) << out;
-  std::shared_ptr<Storage> root;
-  ASSERT_EQ(Storage::OpenFile(dir.File("made.ole"), kOpenWrite, &root), Status::kOk);
-  std::shared_ptr<Storage> top;
-  ASSERT_EQ(root->OpenStorage("tree", kOpenWrite, &top), Status::kOk);
   for (const auto& [name, bytes] : files) {
     std::shared_ptr<Storage> storage = top;
     std::string rest = name;
@@ -116,6 +125,49 @@ TEST(InteropTest, TheLayerReadsWhatGsfWrote) {
   root.reset();
   const std::string back = qvtest::RunCommand("gsf cat " + Quote(dir.File("made.ole")) + " tree/added", &code);
   EXPECT_TRUE(back == Pattern(4, 7000));
+}
+
+// gsf links siblings as one long chain, not as a balanced tree, and names
+// elements in UTF-16 from UTF-8 file names, so its files hold names outside
+// Windows-1252: each such character reads as "?".
+TEST(InteropTest, NamesOutsideWindows1252ReadAsQuestionMarksAndAreNeverMixedUp) {
+  qvtest::TempDir dir;
+  const std::string tree = dir.File("tree");
+  std::filesystem::create_directories(tree);
+  qvtest::WriteFile(tree + "/\xE4\xB8\xAD", "one");  // U+4E2D
+  qvtest::WriteFile(tree + "/\xE6\x96\x87", "two");  // U+6587
+  qvtest::WriteFile(tree + "/\xC4\x80" "b", "three");  // U+0100 b
+  for (int i = 0; i < 40; ++i) qvtest::WriteFile(tree + "/s" + std::to_string(i), Pattern(i, 20));
+  std::shared_ptr<Storage> root, top;
+  OpenMadeByGsf(dir, &root, &top);
+  if (top == nullptr) return;
+  int code = 0;
+  std::vector<ElementInfo> elements;
+  ASSERT_EQ(top->List(&elements), Status::kOk);
+  std::multiset<std::string> names;
+  for (const ElementInfo& e : elements) names.insert(e.name);
+  EXPECT_EQ(names.count("?"), 2u);
+  EXPECT_EQ(names.count("?b"), 1u);
+  // Every name of the long chain is found.
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(GetStream(*top, "s" + std::to_string(i)) == Pattern(i, 20)) << i;
+
+  // "?" stands for two elements: nothing picks one of them.
+  std::unique_ptr<Stream> stream;
+  EXPECT_EQ(top->OpenStream("?", kOpenRead, &stream), Status::kAmbiguousName);
+  EXPECT_EQ(top->CreateStream("?", kMakeNew, &stream), Status::kAmbiguousName);
+  EXPECT_EQ(top->DestroyElement("?"), Status::kAmbiguousName);
+  EXPECT_EQ(top->RenameElement("?", "other"), Status::kAmbiguousName);
+  EXPECT_EQ(top->RenameElement("s1", "?"), Status::kAlreadyExists);
+  // "?b" stands for one, reached by its listed name in any case.
+  EXPECT_EQ(GetStream(*top, "?B"), "three");
+  EXPECT_EQ(top->CreateStream("?b", kOpenWrite, &stream), Status::kAlreadyExists);
+  EXPECT_EQ(top->RenameElement("?b", "renamed"), Status::kOk);
+  EXPECT_EQ(GetStream(*top, "renamed"), "three");
+  EXPECT_EQ(top->OpenStream("?b", kOpenRead, &stream), Status::kNotFound);
+  top.reset();
+  root.reset();
+  EXPECT_EQ(qvtest::RunCommand("gsf cat " + Quote(dir.File("made.ole")) + " tree/renamed", &code), "three");
+  EXPECT_EQ(qvtest::RunCommand("gsf cat " + Quote(dir.File("made.ole")) + " tree/\xE4\xB8\xAD", &code), "one");
 }
 
 TEST(InteropTest, ElementTimesAreWhatOlefileReports) {

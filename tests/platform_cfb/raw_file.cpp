@@ -21,6 +21,11 @@ void RawFile::Put32(std::size_t at, uint32_t value) {
   platform::cfb::format::Put32(reinterpret_cast<uint8_t*>(&bytes_[at]), value);
 }
 
+void RawFile::Put64(std::size_t at, uint64_t value) {
+  Put32(at, static_cast<uint32_t>(value));
+  Put32(at + 4, static_cast<uint32_t>(value >> 32));
+}
+
 std::size_t RawFile::FatOffset(uint32_t sector) const {
   const uint32_t per = SectorSize() / 4;
   const uint32_t index = sector / per;

@@ -28,6 +28,7 @@ class RawFile {
   uint16_t Get16(std::size_t at) const;
   uint32_t Get32(std::size_t at) const;
   void Put32(std::size_t at, uint32_t value);
+  void Put64(std::size_t at, uint64_t value);
   std::size_t SectorOffset(uint32_t sector) const { return (sector + 1ull) * SectorSize(); }
   // FAT entries (every FAT sector the header's DIFAT lists).
   uint32_t Fat(uint32_t sector) const;

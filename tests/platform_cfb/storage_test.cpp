@@ -391,9 +391,20 @@ TEST_F(StorageTest, ACreateThatTheDiskRefusesGivesNoObjectAndLeavesTheNameFree) 
   EXPECT_EQ(stream, nullptr);
   EXPECT_EQ(storage_status, Status::kTooLarge);
   EXPECT_EQ(storage, nullptr);
-  // Nothing holds the names: with room again they are made as usual.
-  PutStream(*root, "new stream", "y");
-  EXPECT_EQ(root->CreateStorage("new storage", kMakeNew, &storage), Status::kOk);
+  // Nothing holds the names: the next change writes no trace of them, and
+  // with room again they are made as usual, without replacing anything.
+  PutStream(*root, "other", "z");
+  root.reset();
+  root = Open();
+  std::vector<ElementInfo> elements;
+  ASSERT_EQ(root->List(&elements), Status::kOk);
+  std::string names;
+  for (const ElementInfo& e : elements) names += e.name + ",";
+  EXPECT_EQ(names, "a,b,c,other,");
+  ASSERT_EQ(root->CreateStream("new stream", kOpenWrite, &stream), Status::kOk);
+  WriteAll(*stream, "y");
+  stream.reset();
+  EXPECT_EQ(root->CreateStorage("new storage", kOpenWrite, &storage), Status::kOk);
   storage.reset();
   root.reset();
   root = Open(kOpenRead);

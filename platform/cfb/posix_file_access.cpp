@@ -1,4 +1,4 @@
-#include "platform/cfb/file_access.h"
+#include "platform/cfb/posix_file_access.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -42,12 +42,44 @@ Status FromErrno(int error) {
   }
 }
 
+class PosixFileAccess : public FileAccess {
+ public:
+  PosixFileAccess(int fd, bool writable, std::string path)
+      : fd_(fd), writable_(writable), path_(std::move(path)) {}
+  // Closes the file, which drops the lock, and leaves the registry.
+  ~PosixFileAccess() override;
+  PosixFileAccess(const PosixFileAccess&) = delete;
+  PosixFileAccess& operator=(const PosixFileAccess&) = delete;
+
+  // Enters the registry and takes the lock; kShareViolation when either is
+  // held already.
+  Status Claim();
+
+  Status ReadAt(uint64_t offset, void* buffer, std::size_t len, std::size_t* got) const override;
+  Status WriteAt(uint64_t offset, const void* buffer, std::size_t len) override;
+  Status Size(uint64_t* size) const override;
+  Status Truncate(uint64_t size) override;
+  Status Times(FileTime* created, FileTime* modified, FileTime* accessed) const override;
+  bool writable() const override { return writable_; }
+  const std::string& path() const override { return path_; }
+
+ private:
+  int fd_;
+  bool writable_;
+  std::string path_;
+  bool registered_ = false;
+  uint64_t device_ = 0;
+  uint64_t inode_ = 0;
+};
+
 }  // namespace
 
-FileAccess::FileAccess(int fd, bool writable, std::string path)
-    : fd_(fd), writable_(writable), path_(std::move(path)) {}
+FileSystem& DefaultFileSystem() {
+  static PosixFileSystem* files = new PosixFileSystem;  // never destroyed: files may close during exit
+  return *files;
+}
 
-FileAccess::~FileAccess() {
+PosixFileAccess::~PosixFileAccess() {
   if (registered_) {
     std::lock_guard<std::mutex> lock(registry_mutex);
     Registry().erase({device_, inode_});
@@ -55,7 +87,7 @@ FileAccess::~FileAccess() {
   close(fd_);
 }
 
-Status FileAccess::Claim() {
+Status PosixFileAccess::Claim() {
   struct stat info;
   if (fstat(fd_, &info) != 0) return FromErrno(errno);
   if (!S_ISREG(info.st_mode)) return Status::kAccessDenied;
@@ -69,22 +101,22 @@ Status FileAccess::Claim() {
   return Status::kOk;
 }
 
-Status FileAccess::OpenExisting(const std::string& path, bool writable, std::unique_ptr<FileAccess>* out) {
+Status PosixFileSystem::OpenExisting(const std::string& path, bool writable, std::unique_ptr<FileAccess>* out) {
   const int fd = open(ResolveExistingName(path).c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return FromErrno(errno);
-  std::unique_ptr<FileAccess> file(new FileAccess(fd, writable, path));
+  auto file = std::make_unique<PosixFileAccess>(fd, writable, path);
   const Status status = file->Claim();
   if (status != Status::kOk) return status;
   *out = std::move(file);
   return Status::kOk;
 }
 
-Status FileAccess::CreateNamed(const std::string& path, bool replace, std::unique_ptr<FileAccess>* out) {
+Status PosixFileSystem::CreateNamed(const std::string& path, bool replace, std::unique_ptr<FileAccess>* out) {
   // A file that exists under another letter case is the same file.
   const std::string name = ResolveExistingName(path);
   const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (replace ? 0 : O_EXCL), 0666);
   if (fd < 0) return FromErrno(errno);
-  std::unique_ptr<FileAccess> file(new FileAccess(fd, true, path));
+  auto file = std::make_unique<PosixFileAccess>(fd, true, path);
   Status status = file->Claim();
   if (status == Status::kOk) status = file->Truncate(0);
   if (status != Status::kOk) return status;
@@ -92,7 +124,7 @@ Status FileAccess::CreateNamed(const std::string& path, bool replace, std::uniqu
   return Status::kOk;
 }
 
-Status FileAccess::CreateTemporary(std::unique_ptr<FileAccess>* out) {
+Status PosixFileSystem::CreateTemporary(std::unique_ptr<FileAccess>* out) {
   const char* folder = std::getenv("TMPDIR");
   std::string dir = folder != nullptr && *folder != '\0' ? folder : "/tmp";
   int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -103,11 +135,11 @@ Status FileAccess::CreateTemporary(std::unique_ptr<FileAccess>* out) {
     if (fd < 0) return FromErrno(errno);
     unlink(pattern.c_str());
   }
-  out->reset(new FileAccess(fd, true, std::string()));
+  *out = std::make_unique<PosixFileAccess>(fd, true, std::string());
   return Status::kOk;
 }
 
-Status FileAccess::ReadAt(uint64_t offset, void* buffer, std::size_t len, std::size_t* got) const {
+Status PosixFileAccess::ReadAt(uint64_t offset, void* buffer, std::size_t len, std::size_t* got) const {
   std::size_t done = 0;
   while (done < len) {
     const ssize_t n = pread(fd_, static_cast<char*>(buffer) + done, len - done, static_cast<off_t>(offset + done));
@@ -122,7 +154,7 @@ Status FileAccess::ReadAt(uint64_t offset, void* buffer, std::size_t len, std::s
   return Status::kOk;
 }
 
-Status FileAccess::WriteAt(uint64_t offset, const void* buffer, std::size_t len) {
+Status PosixFileAccess::WriteAt(uint64_t offset, const void* buffer, std::size_t len) {
   if (!writable_) return Status::kAccessDenied;
   std::size_t done = 0;
   while (done < len) {
@@ -132,24 +164,25 @@ Status FileAccess::WriteAt(uint64_t offset, const void* buffer, std::size_t len)
       if (errno == EINTR) continue;
       return FromErrno(errno);
     }
+    if (n == 0) return Status::kIoError;  // a file system that takes nothing would loop for ever
     done += static_cast<std::size_t>(n);
   }
   return Status::kOk;
 }
 
-Status FileAccess::Size(uint64_t* size) const {
+Status PosixFileAccess::Size(uint64_t* size) const {
   struct stat info;
   if (fstat(fd_, &info) != 0) return FromErrno(errno);
   *size = static_cast<uint64_t>(info.st_size);
   return Status::kOk;
 }
 
-Status FileAccess::Truncate(uint64_t size) {
+Status PosixFileAccess::Truncate(uint64_t size) {
   if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return FromErrno(errno);
   return Status::kOk;
 }
 
-Status FileAccess::Times(FileTime* created, FileTime* modified, FileTime* accessed) const {
+Status PosixFileAccess::Times(FileTime* created, FileTime* modified, FileTime* accessed) const {
   struct statx info;
   if (statx(fd_, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return FromErrno(errno);
   auto convert = [](const struct statx_timestamp& t) { return FileTimeFromTimespec(timespec{t.tv_sec, t.tv_nsec}); };
