@@ -1,21 +1,25 @@
 // Private-profile (INI) files: named values in sections of a text file.
 //
-// Reading: see platform/ini_text.h for how a file is read (LF or CRLF lines,
-// names matched ignoring case after trimming, first match wins, blanks
-// trimmed and one pair of quotes removed from values). A missing or
-// unreadable file reads as an empty one. Reads take no lock: a write replaces
-// the whole file in one rename, so a reader sees either the old file or the
-// new one.
+// Reading: see platform/ini_text.h for how a file is read (LF, CRLF or CR CR
+// LF lines, a UTF-8 byte-order mark skipped, names matched ignoring case after
+// trimming, first match wins, blanks trimmed and one pair of quotes removed
+// from values). A missing or unreadable file reads as an empty one. Reads take
+// no lock: a write replaces the whole file in one rename, so a reader sees
+// either the old file or the new one. A file is parsed once and the parse
+// kept while the file stays as it was (platform/ini_cache.h), so reading many
+// keys costs one parse and a status call per key.
 //
 // Writing: every write call reaches the file before it returns. The new text
-// goes to a temporary file beside the file, which then replaces it by rename,
-// so a crash never leaves half a file. Writers hold an exclusive flock on the
-// lock file "<path>.lock" (and a mutex of this process) from reading the old
-// text to the rename, so no two threads or processes lose each other's
-// writes. A new file is created with mode 0600; a replaced file keeps its
-// mode. Each write changes the file's modify time: to the present time, or,
-// when the clock has not moved on since the last write, to just after that
-// write's time.
+// goes to an unnamed file in the same folder, which then replaces the file by
+// rename, so a crash never leaves half a file; writers hold a lock on the
+// folder from reading the old text to the rename, so no two threads or
+// processes lose each other's writes. No lock file or temporary file is left
+// beside the file, after a crash neither (platform/ini_replace.h). A new file
+// is created with mode 0600; a replaced file keeps its mode. Each write
+// changes the file's modify time: to the present time, or, when the clock has
+// not moved on since the last write, to just after that write's time. A
+// write rewrites the whole file: to change many keys, change them in one
+// WriteIniStrings call.
 //
 // Paths are local paths with "/"; an existing file is found under a name
 // that differs only in case (platform/case_fallback.h), and a write replaces
@@ -24,7 +28,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +60,22 @@ uint32_t ReadIniSectionNames(char* buffer, uint32_t size, const char* path);
 // or a value that IsStorableIniValue refuses, and when the file cannot be
 // written (the old file then stays as it was).
 bool WriteIniString(const char* section, const char* key, const char* value, const char* path);
+
+// One change of a WriteIniStrings batch: key = value in section, or without
+// a value the key deleted.
+struct IniChange {
+  std::string section;
+  std::string key;
+  std::optional<std::string> value;
+};
+
+// Makes the changes in their order, as that many WriteIniString calls would
+// (a later change of a key, in any case, wins), with one read and one
+// rewrite of the file for all of them. Returns false, writing nothing, when
+// any change would be refused by WriteIniString (its section, key or value)
+// or when the file cannot be written. Changes that only delete, from a
+// missing file, create nothing; an empty list writes nothing.
+bool WriteIniStrings(const std::vector<IniChange>& changes, const char* path);
 
 // A key can be stored when it is not empty after trimming, holds no CR, LF,
 // NUL or "=" and does not begin with "[" or ";".

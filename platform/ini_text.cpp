@@ -1,5 +1,7 @@
 #include "platform/ini_text.h"
 
+#include <unordered_set>
+
 #include "platform/text_case.h"
 
 namespace platform {
@@ -7,6 +9,7 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(kBlanks);
@@ -15,9 +18,14 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  const std::string x(Trim(a)), y(Trim(b));
-  return EqualsNoCase(x.c_str(), y.c_str());
+// The form under which a name is indexed: trimmed, cut at a NUL (texts end
+// there), folded.
+std::string Folded(std::string_view name) {
+  name = Trim(name);
+  name = name.substr(0, name.find('\0'));
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+  return folded;
 }
 
 bool IsHeader(std::string_view line) {
@@ -56,121 +64,178 @@ std::string EntryLine(std::string_view key, std::string_view value) {
   return line;
 }
 
-// Appends `name` unless a name equal to it ignoring case is already listed.
-void AddDistinct(std::vector<std::string>& names, std::string_view name) {
-  if (name.empty()) return;
-  for (const std::string& known : names) {
-    if (SameName(known, name)) return;
-  }
-  names.emplace_back(name);
-}
-
 }  // namespace
 
 IniText::IniText(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    byte_order_mark_ = kByteOrderMark;
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  sections_.emplace_back();
   while (!bytes.empty()) {
     const size_t lf = bytes.find('\n');
     std::string_view text = bytes.substr(0, lf);
-    std::string ending;
-    if (lf != std::string_view::npos) {
-      ending = "\n";
-      if (!text.empty() && text.back() == '\r') {
-        text.remove_suffix(1);
-        ending = kLineEnd;
-      }
-      bytes.remove_prefix(lf + 1);
-    } else {
-      bytes = std::string_view();
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == '\r') --end;
+    Line line{std::string(text.substr(0, end)), std::string(text.substr(end)), false};
+    if (lf != std::string_view::npos) line.ending += '\n';
+    if (IsHeader(line.text)) {
+      first_section_.try_emplace(Folded(HeaderName(line.text)), sections_.size());
+      sections_.emplace_back();
     }
-    lines_.push_back(Line{std::string(text), ending});
+    Section& section = sections_.back();
+    section.lines.push_back(std::move(line));
+    if (sections_.size() > 1) IndexEntry(section, section.lines.size() - 1);
   }
 }
 
-long IniText::FindSection(std::string_view section) const {
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (IsHeader(lines_[i].text) && SameName(HeaderName(lines_[i].text), section)) return static_cast<long>(i);
-  }
-  return -1;
+void IniText::IndexEntry(Section& section, std::size_t index, const std::string* folded) {
+  const std::string& text = section.lines[index].text;
+  if (folded == nullptr && !IsEntry(text)) return;
+  const bool added = folded != nullptr ? section.entries.try_emplace(*folded, index).second
+                                       : section.entries.try_emplace(Folded(EntryKey(text)), index).second;
+  section.repeats = section.repeats || !added;
 }
 
-size_t IniText::SectionEnd(size_t header) const {
-  size_t end = header + 1;
-  while (end < lines_.size() && !IsHeader(lines_[end].text)) ++end;
-  return end;
+const IniText::Section* IniText::FindSection(std::string_view section) const {
+  const auto found = first_section_.find(Folded(section));
+  return found == first_section_.end() ? nullptr : &sections_[found->second];
 }
 
-long IniText::FindEntry(size_t header, std::string_view key) const {
-  const size_t end = SectionEnd(header);
-  for (size_t i = header + 1; i < end; ++i) {
-    if (IsEntry(lines_[i].text) && SameName(EntryKey(lines_[i].text), key)) return static_cast<long>(i);
-  }
-  return -1;
+IniText::Section* IniText::FindSection(std::string_view section) {
+  return const_cast<Section*>(static_cast<const IniText*>(this)->FindSection(section));
 }
 
 std::optional<std::string> IniText::Find(std::string_view section, std::string_view key) const {
-  const long header = FindSection(section);
-  if (header < 0) return std::nullopt;
-  const long entry = FindEntry(static_cast<size_t>(header), key);
-  if (entry < 0) return std::nullopt;
-  return std::string(EntryValue(lines_[static_cast<size_t>(entry)].text));
+  const Section* found = FindSection(section);
+  if (found == nullptr) return std::nullopt;
+  const auto entry = found->entries.find(Folded(key));
+  if (entry == found->entries.end()) return std::nullopt;
+  return std::string(EntryValue(found->lines[entry->second].text));
 }
 
 std::vector<std::string> IniText::SectionNames() const {
   std::vector<std::string> names;
-  for (const Line& line : lines_) {
-    if (IsHeader(line.text)) AddDistinct(names, HeaderName(line.text));
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = 1; i < sections_.size(); ++i) {
+    const std::string_view name = HeaderName(sections_[i].lines.front().text);
+    if (!name.empty() && seen.insert(Folded(name)).second) names.emplace_back(name);
   }
   return names;
 }
 
 std::vector<std::string> IniText::Keys(std::string_view section) const {
   std::vector<std::string> keys;
-  const long header = FindSection(section);
-  if (header < 0) return keys;
-  const size_t end = SectionEnd(static_cast<size_t>(header));
-  for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-    if (IsEntry(lines_[i].text)) AddDistinct(keys, EntryKey(lines_[i].text));
+  const Section* found = FindSection(section);
+  if (found == nullptr) return keys;
+  std::unordered_set<std::string> seen;
+  for (const Line& line : found->lines) {
+    if (line.removed || !IsEntry(line.text)) continue;
+    const std::string_view key = EntryKey(line.text);
+    if (!key.empty() && seen.insert(Folded(key)).second) keys.emplace_back(key);
   }
   return keys;
 }
 
 void IniText::EndLastLine() {
-  if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = kLineEnd;
+  for (auto section = sections_.rbegin(); section != sections_.rend(); ++section) {
+    for (auto line = section->lines.rbegin(); line != section->lines.rend(); ++line) {
+      if (line->removed) continue;
+      if (line->ending.empty()) line->ending = kLineEnd;
+      return;
+    }
+  }
+}
+
+IniText::Section& IniText::AppendSection(std::string_view name) {
+  EndLastLine();
+  first_section_.try_emplace(Folded(name), sections_.size());
+  Section& section = sections_.emplace_back();
+  section.lines.push_back(Line{"[" + std::string(Trim(name)) + "]", std::string(kLineEnd), false});
+  return section;
+}
+
+void IniText::InsertEntry(Section& section, std::size_t at, Line line, const std::string& folded) {
+  section.lines.insert(section.lines.begin() + static_cast<long>(at), std::move(line));
+  // Only blank or removed lines follow: no entry moves.
+  IndexEntry(section, at, &folded);
 }
 
 void IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
-  const long header = FindSection(section);
-  if (header < 0) {
-    EndLastLine();
-    lines_.push_back(Line{"[" + std::string(Trim(section)) + "]", std::string(kLineEnd)});
-    lines_.push_back(Line{EntryLine(key, value), std::string(kLineEnd)});
+  Line line{EntryLine(key, value), std::string(kLineEnd), false};
+  const std::string folded = Folded(key);
+  Section* found = FindSection(section);
+  if (found == nullptr) {
+    Section& added = AppendSection(section);
+    InsertEntry(added, added.lines.size(), std::move(line), folded);
     return;
   }
-  const long entry = FindEntry(static_cast<size_t>(header), key);
-  if (entry >= 0) {
-    lines_[static_cast<size_t>(entry)] = Line{EntryLine(key, value), std::string(kLineEnd)};
+  const auto entry = found->entries.find(folded);
+  if (entry != found->entries.end()) {
+    found->lines[entry->second] = std::move(line);
     return;
   }
-  size_t after = SectionEnd(static_cast<size_t>(header));
-  while (after > static_cast<size_t>(header) + 1 && Trim(lines_[after - 1].text).empty()) --after;
-  if (lines_[after - 1].ending.empty()) lines_[after - 1].ending = kLineEnd;
-  lines_.insert(lines_.begin() + static_cast<long>(after), Line{EntryLine(key, value), std::string(kLineEnd)});
+  // After the last line that is neither blank nor removed; removed lines on
+  // the way are dropped first, so that no later add walks over them again.
+  size_t after = found->lines.size();
+  while (after > 1 && (found->lines[after - 1].removed || Trim(found->lines[after - 1].text).empty())) {
+    if (found->lines[after - 1].removed) {
+      Compact(*found);
+      after = found->lines.size();
+      continue;
+    }
+    --after;
+  }
+  Line& last = found->lines[after - 1];
+  if (last.ending.empty()) last.ending = kLineEnd;
+  InsertEntry(*found, after, std::move(line), folded);
 }
 
 bool IniText::Remove(std::string_view section, std::string_view key) {
-  const long header = FindSection(section);
-  if (header < 0) return false;
-  const long entry = FindEntry(static_cast<size_t>(header), key);
-  if (entry < 0) return false;
-  lines_.erase(lines_.begin() + entry);
+  Section* found = FindSection(section);
+  if (found == nullptr) return false;
+  const std::string folded = Folded(key);
+  const auto entry = found->entries.find(folded);
+  if (entry == found->entries.end()) return false;
+  const std::size_t at = entry->second;
+  found->lines[at].removed = true;
+  ++found->removed;
+  found->entries.erase(entry);
+  // A later entry of the same key, if any, is the one that counts now.
+  for (std::size_t i = at + 1; found->repeats && i < found->lines.size(); ++i) {
+    const Line& line = found->lines[i];
+    if (!line.removed && IsEntry(line.text) && Folded(EntryKey(line.text)) == folded) {
+      found->entries.emplace(folded, i);
+      break;
+    }
+  }
+  // Many removed lines cost memory and time at every Bytes: drop them.
+  if (found->removed > 64 && found->removed * 2 > found->lines.size()) Compact(*found);
   return true;
 }
 
+void IniText::Compact(Section& section) {
+  std::vector<Line> kept;
+  kept.reserve(section.lines.size() - section.removed);
+  for (Line& line : section.lines) {
+    if (!line.removed) kept.push_back(std::move(line));
+  }
+  section.lines = std::move(kept);
+  section.removed = 0;
+  section.repeats = false;
+  section.entries.clear();
+  for (std::size_t i = 0; i < section.lines.size(); ++i) IndexEntry(section, i);
+}
+
 std::string IniText::Bytes() const {
-  std::string bytes;
-  for (const Line& line : lines_) {
-    bytes += line.text;
-    bytes += line.ending;
+  std::string bytes = byte_order_mark_;
+  for (const Section& section : sections_) {
+    for (const Line& line : section.lines) {
+      if (line.removed) continue;
+      bytes += line.text;
+      bytes += line.ending;
+    }
   }
   return bytes;
 }

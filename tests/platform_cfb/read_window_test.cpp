@@ -4,12 +4,12 @@
 // reads of the file, and fail only where a read meets damage.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <random>
 
 #include "tests/platform_cfb/cfb_test_support.h"
 #include "tests/platform_cfb/raw_file.h"
+#include "tests/support/io_counts.h"
 #include "tests/support/temp_dir.h"
 
 namespace cfbtest {
@@ -174,20 +174,8 @@ TEST(ReadWindowTest, EachChangeNearTheWindowIsSeenByTheNextRead) {
   }
 }
 
-// Read system calls of this process so far, or -1 when the system does not
-// count them.
-long long ReadCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string field;
-  long long value = 0;
-  while (io >> field >> value) {
-    if (field == "syscr:") return value;
-  }
-  return -1;
-}
-
 TEST(ReadWindowTest, AStreamReadInSmallPiecesTakesFewReadsOfTheFile) {
-  if (ReadCalls() < 0) GTEST_SKIP() << "no read counts in /proc/self/io";
+  if (qvtest::ReadCalls() < 0) GTEST_SKIP() << "no read counts in /proc/self/io";
   qvtest::TempDir dir;
   const std::string path = dir.File("pieces.cfb");
   struct Case {
@@ -214,8 +202,8 @@ TEST(ReadWindowTest, AStreamReadInSmallPiecesTakesFewReadsOfTheFile) {
     std::unique_ptr<Stream> stream;
     ASSERT_EQ(root->OpenStream(c.name, kOpenRead, &stream), Status::kOk);
     // Reading the counts reads a file too.
-    const long long first = ReadCalls();
-    const long long before = ReadCalls();
+    const long long first = qvtest::ReadCalls();
+    const long long before = qvtest::ReadCalls();
     const long long counting = before - first;
     std::string back;
     std::string piece(c.piece, '\0');
@@ -224,7 +212,7 @@ TEST(ReadWindowTest, AStreamReadInSmallPiecesTakesFewReadsOfTheFile) {
       ASSERT_EQ(stream->Read(piece.data(), c.piece, &got), Status::kOk);
       back.append(piece, 0, got);
     } while (got == c.piece);
-    const long long reads = ReadCalls() - before - counting;
+    const long long reads = qvtest::ReadCalls() - before - counting;
     EXPECT_TRUE(back == Pattern(2, c.size));
     EXPECT_LE(reads, c.most_reads) << "one read per piece would be " << c.size / c.piece;
   }

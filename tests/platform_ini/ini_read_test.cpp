@@ -83,6 +83,37 @@ TEST_F(IniRead, HandWrittenFileReadsAsThePlatformDoes) {
   for (const ReadCase& c : kReadCases) EXPECT_EQ(Read(c.section, c.key), c.expected) << c.section << "/" << c.key;
 }
 
+// What some editors save: a UTF-8 byte-order mark before the first line, and
+// CR CR LF line ends (CRLF written again over CRLF). Read as the owner meant.
+TEST(IniReadEditors, ByteOrderMarkAndCrCrLfReadAsTheOwnerMeant) {
+  qvtest::TempDir dir;
+  const std::string path = dir.File("setup.ini");
+  const struct {
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"\xEF\xBB\xBF[Quorvane]\r\nPOP3 Server=mail\r\n", "Quorvane", "POP3 Server", "mail"},
+      {"\xEF\xBB\xBF[Quorvane]\r\nPOP3 Server=mail\r\n", "\xEF\xBB\xBFQuorvane", "POP3 Server", "<none>"},
+      {"\xEF\xBB\xBF\r\n[Quorvane]\r\nA=1\r\n", "Quorvane", "A", "1"},
+      {"[Quorvane]\r\r\nPOP3 Server=mail\r\r\nB=2\r\r\n", "Quorvane", "POP3 Server", "mail"},
+      {"[Quorvane]\r\r\nPOP3 Server=mail\r\r\nB=2\r\r\n", "Quorvane", "B", "2"},
+      {"[Quorvane]\nLast=end\r", "Quorvane", "Last", "end"},
+      {"[Quorvane]\nInner=a\rb\n", "Quorvane", "Inner", "a\rb"},  // a CR inside a line stays
+  };
+  for (const auto& c : cases) {
+    qvtest::WriteFile(path, c.file);
+    char value[64];
+    platform::ReadIniString(c.section, c.key, "<none>", value, sizeof value, path.c_str());
+    EXPECT_STREQ(value, c.expected) << c.file;
+  }
+  qvtest::WriteFile(path, "\xEF\xBB\xBF[Quorvane]\r\nA=1\r\n[Other]\r\n");
+  char names[64];
+  const uint32_t n = platform::ReadIniSectionNames(names, sizeof names, path.c_str());
+  EXPECT_EQ(std::string(names, n), std::string("Quorvane\0Other\0", 15));
+}
+
 TEST_F(IniRead, CutsToTheBufferLessOne) {
   struct Case { uint32_t size; const char* expected; } cases[] = {
       {0, "<size 0: 0>"}, {1, ""}, {2, "m"}, {16, "mail.example.or"}, {17, "mail.example.org"}, {18, "mail.example.org"},

@@ -60,6 +60,14 @@ TEST_F(IniWrite, EditsKeepEveryOtherLineByteForByte) {
       {"value written as given", "", "Quorvane", "A", " padded ", "[Quorvane]\r\nA= padded \r\n"},
       {"delete the first match", "[Quorvane]\nA=1\nB=2\nA=3\n", "Quorvane", "a", nullptr, "[Quorvane]\nB=2\nA=3\n"},
       {"delete a missing key", "[Quorvane]\nA=1\n", "Quorvane", "Z", nullptr, "[Quorvane]\nA=1\n"},
+      // An editor that saves with a byte-order mark: the section is the one
+      // there, not a second one, and the mark stays.
+      {"byte-order mark, replace", "\xEF\xBB\xBF[Quorvane]\r\nA=1\r\n", "Quorvane", "A", "2",
+       "\xEF\xBB\xBF[Quorvane]\r\nA=2\r\n"},
+      {"byte-order mark, add", "\xEF\xBB\xBF[Quorvane]\r\nA=1\r\n", "quorvane", "B", "2",
+       "\xEF\xBB\xBF[Quorvane]\r\nA=1\r\nB=2\r\n"},
+      {"CR CR LF lines keep their endings", "[Quorvane]\r\r\nA=1\r\r\nB=2\r\r\n", "Quorvane", "A", "3",
+       "[Quorvane]\r\r\nA=3\r\nB=2\r\r\n"},
   };
   for (const Case& c : cases) {
     qvtest::WriteFile(path_, c.before);
@@ -183,10 +191,11 @@ TEST_F(IniWrite, FolderThatCannotBeWrittenFailsAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(platform::WriteIniString("Quorvane", "A", "1", missing.c_str()));
 }
 
-TEST_F(IniWrite, LeavesOnlyTheFileAndItsLockFile) {
+// The folder may be the site folder, whose every file is uploaded.
+TEST_F(IniWrite, LeavesOnlyTheFileInItsFolder) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(Write("Quorvane", "A", "1"));
   int code = -1;
-  EXPECT_EQ(qvtest::RunCommand("ls -A " + dir_.path(), &code), "setup.ini\nsetup.ini.lock\n");
+  EXPECT_EQ(qvtest::RunCommand("ls -A " + dir_.path(), &code), "setup.ini\n");
 }
 
 // A file written by this layer is read the same way by an independent INI
@@ -220,7 +229,7 @@ TEST(IniCase, AFileNamedInAnotherCaseIsReadAndReplaced) {
   ASSERT_TRUE(platform::WriteIniString("www", "logo.gif", "3,4", asked.c_str()));
   EXPECT_EQ(qvtest::ReadFile(dir.File("Remote.FAT")), "[www]\r\nindex.htm=1,2\r\nlogo.gif=3,4\r\n");
   int code = -1;
-  EXPECT_EQ(qvtest::RunCommand("ls -A " + dir.path(), &code), "Remote.FAT\nRemote.FAT.lock\n");
+  EXPECT_EQ(qvtest::RunCommand("ls -A " + dir.path(), &code), "Remote.FAT\n");
 }
 
 }  // namespace
