@@ -83,6 +83,8 @@ TEST_F(MailTest, ReadLineGivesLinesWithoutTheirBreaksThenMinusOne) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd"}));
   char line[8];
   item->Seek(0);
+  EXPECT_EQ(item->ReadLine(line, 0), -1);  // no room: nothing read
+  EXPECT_EQ(item->ReadLine(line, -5), -1);
   EXPECT_EQ(item->ReadLine(line, sizeof line), 2);
   EXPECT_EQ(item->ReadLine(line, sizeof line), 2);
   EXPECT_EQ(item->ReadLine(line, sizeof line), -1);

@@ -204,6 +204,14 @@ TEST(UpgradeTest, VersionOneFilesGetAnIndexOfTheItemsThatOpen) {
       {"no items and no counters", {}, {}, {}, 0},
       {"a range that starts later", {{"First Message Index", 5}, {"Last Message Index", 6}}, {{6, {5, "six"}}},
        {"6:5 six"}, 2},
+      {"items outside the range", {{"First Message Index", 3}, {"Last Message Index", 9}},
+       {{2, {0, "before"}}, {4, {0, "four"}}, {12, {4, "Re: four"}}, {9, {4, "nine"}}},
+       {"4:0 four", "9:4 nine"}, 7},
+      // A damaged last index of -1 reads as 4294967295: the walk stays
+      // within the items there are instead of trying every number.
+      {"a last index of -1", {{"First Message Index", 1}, {"Last Message Index", -1}},
+       {{1, {0, "one"}}, {100000, {1, "far"}}},
+       {"1:0 one", "100000:1 far"}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

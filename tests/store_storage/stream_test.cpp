@@ -2,6 +2,7 @@
 #include <brontel/storage.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,18 @@ TEST_F(TStreamTest, ReadLineSplitsLinesAsSpecified) {
     EXPECT_EQ(stream_.ReadLine(buffer.data(), c.size), -1);
     EXPECT_EQ(std::string(buffer.data()), "");
   }
+}
+
+TEST_F(TStreamTest, ABufferWithNoRoomGivesMinusOneAndReadsNothing) {
+  Make("abc\nd");
+  for (const int size : {0, -1, -100000, INT32_MIN}) {
+    char guarded[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(stream_.ReadLine(guarded + 2, size), -1) << size;
+    EXPECT_EQ(std::string(guarded, 4), "####") << size;
+  }
+  char line[8];
+  EXPECT_EQ(stream_.ReadLine(line, sizeof line), 3);
+  EXPECT_STREQ(line, "abc");
 }
 
 TEST_F(TStreamTest, LinesRewrittenOrCutWhileReadingAreReadAsTheyNowAre) {

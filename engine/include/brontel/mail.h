@@ -65,7 +65,7 @@ class BRONTEL_API TMail {
   // read, -1 on failure.
   virtual int32_t Read(char* buffer, int32_t count);
   // Slot 9: one line of the body (TStream::ReadLine): its length, -1 at the
-  // end of the body.
+  // end of the body or for a size of 0 or less.
   virtual int32_t ReadLine(char* buffer, int32_t size);
   // Slot 10: writes count bytes of body at the position; the count, or -1.
   virtual int32_t Write(const char* buffer, int32_t count);

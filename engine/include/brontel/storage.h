@@ -134,7 +134,8 @@ class BRONTEL_API TStream {
   // One line: the bytes up to the next line feed (without it, and without a
   // carriage return before it), cut to size - 1 bytes, NUL-terminated;
   // returns its length, or -1 at the end of the stream. Reads in 64-byte
-  // chunks and seeks back to just past the line feed. size must be >= 1.
+  // chunks and seeks back to just past the line feed. A size of 0 or less
+  // gives -1 and reads nothing.
   int ReadLine(char* buffer, int size);
   // Writes count bytes at the position (a gap past the end reads as zeros):
   // the count written, -1 when closed or the write fails.

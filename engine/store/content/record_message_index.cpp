@@ -1,10 +1,15 @@
 #include "engine/store/content/record_message_index.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "engine/store/content/content_item_name.h"
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_stream.h"
+#include "platform/cfb/cfb.h"
 
 namespace {
 
@@ -24,6 +29,27 @@ void ParseIndexKey(const char* key, uint32_t* item, uint32_t* link_id) {
 // "index:link", each unsigned decimal, into key (kKeySize bytes).
 void FormatIndexKey(uint32_t item, uint32_t link_id, char* key) {
   std::snprintf(key, kKeySize, "%lu:%lu", static_cast<unsigned long>(item), static_cast<unsigned long>(link_id));
+}
+
+// The indices of the items storage holds (sub-storages named as items are),
+// in ascending order.
+std::vector<uint32_t> ItemIndices(TStorage& storage) {
+  std::vector<platform::cfb::ElementInfo> elements;
+  std::vector<uint32_t> indices;
+  if (storage.Interface() == nullptr || storage.Interface()->List(&elements) != platform::cfb::Status::kOk) {
+    return indices;
+  }
+  for (const platform::cfb::ElementInfo& e : elements) {
+    uint32_t index = 0;
+    const char* end = e.name.data() + e.name.size();
+    if (e.type != platform::cfb::ElementType::kStorage || std::from_chars(e.name.data(), end, index).ptr != end ||
+        e.name != ContentItemName(index).c_str()) {
+      continue;
+    }
+    indices.push_back(index);
+  }
+  std::sort(indices.begin(), indices.end());
+  return indices;
 }
 
 }  // namespace
@@ -84,12 +110,15 @@ int UpgradeMessageIndex(TStorage& storage, const MessageIndexUpgrade& object) {
   TStream index;
   if (!index.Open(storage.Interface(), record_layout::kMessageList, 2, 0x1000, 0x10)) return 0;
   const uint32_t first = static_cast<uint32_t>(object.read_number(record_layout::kFirstMessageIndex));
-  for (uint32_t item = first; item <= static_cast<uint32_t>(object.read_number(record_layout::kLastMessageIndex));
-       ++item) {
+  // Only items that exist can open: walking those of the range gives the
+  // index the walk over every number of it gives, without trying billions
+  // of opens when "Last Message Index" is damaged (-1 reads as 4294967295).
+  for (const uint32_t item : ItemIndices(storage)) {
+    if (item < first) continue;
+    if (item > static_cast<uint32_t>(object.read_number(record_layout::kLastMessageIndex))) break;
     uint32_t link_id = 0;
     std::string subject;
     if (object.read_item(item, &link_id, &subject)) WriteMessageInfo(index, item, link_id, subject.c_str());
-    if (item == UINT32_MAX) break;
   }
   index.Close();
   object.write_number(record_layout::kVersion, record_layout::kCurrentVersion);

@@ -55,5 +55,7 @@ struct MessageIndexUpgrade {
 // no usable index): creates it anew in storage (0 when that fails), writes a
 // record for every item from "First Message Index" to "Last Message Index"
 // that opens (the upper bound read again on each turn), closes it, then sets
-// "Version" to 3 and "Message Count" to last - first + 1; 1.
+// "Version" to 3 and "Message Count" to last - first + 1; 1. Only the item
+// storages that exist in the range are tried, in ascending order, so a
+// damaged bound costs nothing.
 int UpgradeMessageIndex(TStorage& storage, const MessageIndexUpgrade& object);

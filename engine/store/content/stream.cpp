@@ -57,7 +57,8 @@ int TStream::Read(char* buffer, int count) {
 }
 
 int TStream::ReadLine(char* buffer, int size) {
-  if (!IsOpen()) return -1;
+  // Without room for the terminator there is nowhere to put a line.
+  if (!IsOpen() || size <= 0) return -1;
   int room = size - 1;
   int kept = 0;
   bool found = false;
