@@ -16,12 +16,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/timer.h"
 #include "platform/cfb/cfb.h"
 
 using namespace platform::cfb;
@@ -34,14 +34,7 @@ constexpr int kSmallStreams = 1000;
 constexpr std::size_t kSmallSize = 300;
 constexpr std::size_t kLargeSize = 10 * 1024 * 1024;
 
-class Timer {
- public:
-  double Seconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
+using bench::Timer;
 
 void Report(const char* what, double seconds, double megabytes) {
   printf("%-44s %8.1f ms", what, seconds * 1000);

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/timer.h"
 #include "platform/ini_file.h"
 
 namespace {
@@ -21,15 +21,7 @@ constexpr int kKeys = 10000;
 constexpr int kSingleWrites = 100;
 const char kSection[] = "/www/";
 
-class Timer {
- public:
-  double Seconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
+using bench::Timer;
 
 std::string Key(int i) { return "page" + std::to_string(i) + ".htm"; }
 std::string Value(int i) { return std::to_string(1000 + i) + "," + std::to_string(4000000000u - i); }
