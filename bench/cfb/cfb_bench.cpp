@@ -13,6 +13,7 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-utils.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,10 +82,20 @@ void Compare(const char* what, double ours, double theirs, double megabytes) {
   printf("   libgsf %8.2f ms   ratio %.1fx\n", theirs * 1000, theirs / ours);
 }
 
-// Our layer in process: the small streams by name, the large one in pieces.
-uint64_t OursSmall(const std::string& path) {
+void Expect(uint64_t got, uint64_t wanted, const char* what) {
+  if (got != wanted) Fail(what, Status::kCorrupt);
+}
+
+// Our layer in process: the small streams by name (in the root, or in the
+// storage named inside), the large one in pieces.
+uint64_t OursSmall(const std::string& path, const char* inside = nullptr) {
   std::shared_ptr<Storage> root;
   Check(Storage::OpenFile(path, kOpenRead, &root), "open");
+  if (inside != nullptr) {
+    std::shared_ptr<Storage> storage;
+    Check(root->OpenStorage(inside, kOpenRead, &storage), "open storage");
+    root = storage;
+  }
   std::string buffer(kSmallSize, '\0');
   uint64_t total = 0;
   uint32_t done = 0;
@@ -138,13 +149,43 @@ uint64_t GsfRead(GsfInfile* file, const char* name, std::vector<guint8>& buffer)
   return total;
 }
 
-uint64_t GsfSmall(const std::string& path) {
+uint64_t GsfSmall(const std::string& path, const char* inside = nullptr) {
   GsfInfile* file = GsfOpen(path);
+  GsfInfile* storage = file;
+  if (inside != nullptr) {
+    storage = GSF_INFILE(gsf_infile_child_by_name(file, inside));
+    if (storage == nullptr) Fail("libgsf finds no storage", Status::kNotFound);
+  }
   std::vector<guint8> buffer(kSmallSize);
   uint64_t total = 0;
-  for (int i = 0; i < kSmallStreams; ++i) total += GsfRead(file, Name(i).c_str(), buffer);
+  for (int i = 0; i < kSmallStreams; ++i) total += GsfRead(storage, Name(i).c_str(), buffer);
+  if (storage != file) g_object_unref(storage);
   g_object_unref(file);
   return total;
+}
+
+// The same streams in a file gsf wrote: its siblings form one long chain,
+// not a balanced tree, which our layer searches through a sorted index.
+void CompareGsfFile(const std::string& folder) {
+  const std::string top = folder + "/bench_cfb_tree_" + std::to_string(getpid());
+  const std::string tree = top + "/tree";
+  const std::string small(kSmallSize, 's');
+  if (system(("mkdir -p '" + tree + "'").c_str()) != 0) Fail("cannot make the folder for gsf", Status::kIoError);
+  for (int i = 0; i < kSmallStreams; ++i) {
+    FILE* out = fopen((tree + "/" + Name(i)).c_str(), "wb");
+    if (out == nullptr || fwrite(small.data(), 1, small.size(), out) != small.size()) Fail("cannot write", Status::kIoError);
+    fclose(out);
+  }
+  if (system(("cd '" + top + "' && gsf createole made.ole tree > /dev/null 2>&1").c_str()) != 0) {
+    printf("gsf createole: not available\n");
+  } else {
+    const std::string path = top + "/made.ole";
+    const uint64_t bytes = uint64_t{kSmallStreams} * kSmallSize;
+    const double ours = Best([&] { Expect(OursSmall(path, "tree"), bytes, "our streams of gsf's file"); });
+    const double theirs = Best([&] { Expect(GsfSmall(path, "tree"), bytes, "libgsf streams of its file"); });
+    Compare("the same in a file gsf wrote (a chain)", ours, theirs, bytes / 1e6);
+  }
+  if (system(("rm -rf '" + top + "'").c_str()) != 0) fprintf(stderr, "cannot remove %s\n", top.c_str());
 }
 
 uint64_t GsfLarge(const std::string& path, uint32_t piece) {
@@ -155,17 +196,14 @@ uint64_t GsfLarge(const std::string& path, uint32_t piece) {
   return total;
 }
 
-void Expect(uint64_t got, uint64_t wanted, const char* what) {
-  if (got != wanted) Fail(what, Status::kCorrupt);
-}
-
-void CompareReads(const std::string& path) {
+void CompareReads(const std::string& path, const std::string& folder) {
   gsf_init();
   const uint64_t small_bytes = uint64_t{kSmallStreams} * kSmallSize;
   printf("\nin process, our layer beside libgsf's C library (open included):\n");
   const double ours_small = Best([&] { Expect(OursSmall(path), small_bytes, "our small streams"); });
   const double gsf_small = Best([&] { Expect(GsfSmall(path), small_bytes, "libgsf small streams"); });
   Compare("open and read 1000 streams of 300 bytes", ours_small, gsf_small, small_bytes / 1e6);
+  CompareGsfFile(folder);
   for (const uint32_t piece : {64u * 1024u, 64u}) {
     const double ours = Best([&] { Expect(OursLarge(path, piece), kLargeSize, "our large stream"); });
     const double theirs = Best([&] { Expect(GsfLarge(path, piece), kLargeSize, "libgsf large stream"); });
@@ -218,7 +256,7 @@ int main(int argc, char** argv) {
     root.reset();
     Report("write one 10 MB stream in 64 KB pieces", large_timer.Seconds(), kLargeSize / 1e6);
   }
-  CompareReads(path);
+  CompareReads(path, folder);
   unlink(path.c_str());
 
   // Items coming and going among many siblings, as in a large forum.
