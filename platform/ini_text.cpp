@@ -66,6 +66,11 @@ std::string EntryLine(std::string_view key, std::string_view value) {
 
 }  // namespace
 
+void IniText::EndLine(Line& line) {
+  // A last line may end in CRs without a LF: they stay part of its ending.
+  if (line.ending.empty() || line.ending.back() != '\n') line.ending += kLineEnd;
+}
+
 IniText::IniText(std::string_view bytes) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     byte_order_mark_ = kByteOrderMark;
@@ -142,7 +147,7 @@ void IniText::EndLastLine() {
   for (auto section = sections_.rbegin(); section != sections_.rend(); ++section) {
     for (auto line = section->lines.rbegin(); line != section->lines.rend(); ++line) {
       if (line->removed) continue;
-      if (line->ending.empty()) line->ending = kLineEnd;
+      EndLine(*line);
       return;
     }
   }
@@ -187,8 +192,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     }
     --after;
   }
-  Line& last = found->lines[after - 1];
-  if (last.ending.empty()) last.ending = kLineEnd;
+  EndLine(found->lines[after - 1]);
   InsertEntry(*found, after, std::move(line), folded);
 }
 

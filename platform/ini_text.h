@@ -86,6 +86,8 @@ class IniText {
   static void IndexEntry(Section& section, std::size_t index, const std::string* folded = nullptr);
   // Gives the last line that is written an ending before lines are added after it.
   void EndLastLine();
+  // Ends line with a LF (after CRLF) unless it has one.
+  static void EndLine(Line& line);
 
   std::string byte_order_mark_;
   std::vector<Section> sections_;

@@ -66,6 +66,8 @@ TEST_F(IniWrite, EditsKeepEveryOtherLineByteForByte) {
        "\xEF\xBB\xBF[Quorvane]\r\nA=2\r\n"},
       {"byte-order mark, add", "\xEF\xBB\xBF[Quorvane]\r\nA=1\r\n", "quorvane", "B", "2",
        "\xEF\xBB\xBF[Quorvane]\r\nA=1\r\nB=2\r\n"},
+      {"last line ending in a CR without a LF", "[Quorvane]\nA=1\r", "New", "B", "2",
+       "[Quorvane]\nA=1\r\r\n[New]\r\nB=2\r\n"},
       {"CR CR LF lines keep their endings", "[Quorvane]\r\r\nA=1\r\r\nB=2\r\r\n", "Quorvane", "A", "3",
        "[Quorvane]\r\r\nA=3\r\nB=2\r\r\n"},
   };
