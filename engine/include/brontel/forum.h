@@ -133,7 +133,7 @@ class BRONTEL_API TForum {
   virtual const char* DefaultString(const char* key);
   // Slot 20: "Max Message Count" 16, "First Message Index" 1, "Version" 1,
   // "Creation time" and "Last Modify Time" the storage's times as read at
-  // open (as seconds); any other key 0.
+  // open (as seconds counted in universal time); any other key 0.
   virtual int32_t DefaultNumber(const char* key);
   // Slot 21: the file extension of the kind, ".ztd" for a forum.
   virtual const char* Extension();

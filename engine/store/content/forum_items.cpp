@@ -83,7 +83,7 @@ void TForum::TouchElement(uint32_t index) {
   TStorage item;
   if (!item.Open(storage_.Interface(), ContentItemName(index).c_str(), kReadWrite, 0, kShareExclusive)) return;
   TTime now;
-  now.SetNow();
+  now.SetNowUTC();
   item.SetTimes(nullptr, nullptr, &now);
   item.Close();
 }
