@@ -225,6 +225,8 @@ class BRONTEL_API TForum {
   // Sets the modification time of item index to the present; an item that
   // cannot be opened is left alone.
   void TouchElement(uint32_t index);
+  // The open "MESSAGE LIST" stream, for the item index operations.
+  TStream& MessageIndex() { return index_; }
 
  private:
   // Opens "INFO" and "MESSAGE LIST" of the open storage (create 0 or
