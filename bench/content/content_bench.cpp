@@ -9,11 +9,11 @@
 // figures only; it checks nothing.
 //
 // A forum's insert appends its index record without a scan, so its cost
-// should not grow with the forum. Every mailing-list call scans the list
-// from the start (an addition looks for the address first), so those grow
-// with the list; the scans read many records per read of the file. A link
-// or an answer is looked up by subject (one such scan of the index) and
-// then appended as a forum's message is.
+// should not grow with the forum. A mailing-list call finds its address in
+// the forum's memory index of the list, built by one scan at the first call
+// (what still grows is opening the list's stream each call). A link or an
+// answer is looked up by subject (one scan of the index, reading many
+// records per read of the file) and then appended as a forum's message is.
 #include <brontel/content.h>
 
 #include <chrono>

@@ -219,6 +219,11 @@ int WriteRecord(TStream& stream, const char* key, const char* value, int value_l
   return ChangeRecord(stream, key, key, value, value_length, record_size, match);
 }
 
+int WriteRecordAt(TStream& stream, const char* key, const char* value, int value_length, int record_size) {
+  if (!ValidSize(record_size) || !stream.IsOpen()) return 0;
+  return WriteAt(stream, key, value, value_length, record_size);
+}
+
 int AppendRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size) {
   if (!ValidSize(record_size) || !stream.IsOpen()) return 0;
   stream.Seek(0, 2);

@@ -53,6 +53,11 @@ int FindRecord(TStream& stream, const char* key, char* value, int value_size, in
 int WriteRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size,
                 RecordMatch match);
 
+// Writes the record as WriteRecord builds it at the stream's position,
+// over whatever is there: for a caller that knows where the record of key
+// is. 1 when all R bytes were written.
+int WriteRecordAt(TStream& stream, const char* key, const char* value, int value_length, int record_size);
+
 // Appends the record as WriteRecord builds it at the end of the stream
 // (after a partial last record, if any), without looking for a record that
 // matches key: for a caller that knows none does. Result and position as
