@@ -3,13 +3,17 @@
 // cost that grows with the forum shows as a rising column, and the last
 // block's time over the first's; then enumerates them; then fills a mailing
 // list with 10,000 addresses, printing the time per addition for each block
-// of 2,000, and times lookups and additions at that size. Prints figures
-// only; it checks nothing.
+// of 2,000, and times lookups and additions at that size; then inserts
+// 10,000 links into a resource list and 10,000 answers into a survey
+// question, printing the time per insert for each block of 2,000. Prints
+// figures only; it checks nothing.
 //
 // A forum's insert appends its index record without a scan, so its cost
-// should not grow with the forum. Every mailing-list call scans the list
-// from the start (an addition looks for the address first), so those grow
-// with the list; the scans read many records per read of the file.
+// should not grow with the forum. A mailing-list call finds its address in
+// the forum's memory index of the list, built by one scan at the first call
+// (what still grows is opening the list's stream each call). A link or an
+// answer is looked up by subject (one scan of the index, reading many
+// records per read of the file) and then appended as a forum's message is.
 #include <brontel/content.h>
 
 #include <chrono>
@@ -27,6 +31,8 @@ constexpr int kBlock = 1000;
 constexpr int kAddresses = 10000;
 constexpr int kAddressBlock = 2000;
 constexpr int kProbes = 200;
+constexpr int kSubjectItems = 10000;
+constexpr int kSubjectBlock = 2000;
 
 double MicrosecondsSince(Clock::time_point start, int count) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
@@ -97,6 +103,30 @@ void MailingList(TForum* forum) {
   std::printf("  add at %d: %.1f us each\n", kAddresses, MicrosecondsSince(start, kProbes));
 }
 
+// Inserts kSubjectItems items of distinct subjects with insert, printing the
+// time per insert for each block; the last block's over the first's.
+template <typename Container>
+void InsertBySubject(const char* what, Container* container, uint32_t (*insert)(TMail*, Container*)) {
+  std::printf("insert: %s in container -> microseconds per insert\n", what);
+  container->Number("Max Message Count", kSubjectItems * 2);
+  double first = 0;
+  double last = 0;
+  for (int block = 0; block < kSubjectItems / kSubjectBlock; ++block) {
+    const Clock::time_point start = Clock::now();
+    for (int i = block * kSubjectBlock; i < (block + 1) * kSubjectBlock; ++i) {
+      TMail* item = _OpenMessage(0, nullptr);
+      item->String("Subject", ("Site number " + std::to_string(i + 1)).c_str());
+      item->String("Address", "http://example.org/");
+      if (insert(item, container) == 0) std::printf("insert failed\n");
+      _CloseMessage(item);
+    }
+    last = MicrosecondsSince(start, kSubjectBlock);
+    if (block == 0) first = last;
+    std::printf("  %5d-%5d  %8.1f\n", block * kSubjectBlock + 1, (block + 1) * kSubjectBlock, last);
+  }
+  std::printf("  last %d / first %d: %.2f\n", kSubjectBlock, kSubjectBlock, last / first);
+}
+
 }  // namespace
 
 int main() {
@@ -112,5 +142,16 @@ int main() {
   EnumerateMessages(forum);
   MailingList(forum);
   _CloseForum(forum);
+
+  TLinkList* links = _CreateLinkList("Links", data.c_str());
+  TSurveyQuestion* question = _CreateSurveyQuestion("Question", data.c_str());
+  if (links == nullptr || question == nullptr) {
+    std::printf("cannot create the resource list or the survey question\n");
+    return 1;
+  }
+  InsertBySubject("links", links, _InsertLink);
+  InsertBySubject("answers", question, _InsertAnswer);
+  _CloseLinkList(links);
+  _CloseSurveyQuestion(question);
   return 0;
 }

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "engine/html/html_file_document.h"
-#include "platform/file_time.h"
 #include "platform/text_case.h"
 
 THTMLSnapshot::THTMLSnapshot(const char* name, THTMLFileDocument& document)
@@ -11,8 +10,7 @@ THTMLSnapshot::THTMLSnapshot(const char* name, THTMLFileDocument& document)
   text_.reset(new (std::nothrow) char[static_cast<size_t>(length_)]);
   if (text_) document.GetText(-1, 0, 0, text_.get(), length_);
   if (document.loaded()) {
-    // The document's times are local already; the file system's are universal.
-    const TTime written = TTime::FromTicks(platform::UtcToLocalFileTime(document.last_write_time().Ticks()));
+    const TTime& written = document.last_write_time();
     if (CompareFileTime(written, newest_time_) > 0) newest_time_ = written;
   }
 }

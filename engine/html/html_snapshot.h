@@ -17,9 +17,9 @@ class THTMLSnapshot {
  public:
   // Keeps `name` and renders the whole document (GetText). The newest time
   // is the later of the document's newest time and, when the document has
-  // read its file, that file's last-write time; both in local time (the
-  // file's universal time is converted first). When the text cannot be
-  // allocated, text() is null.
+  // read its file, that file's last-write time; both universal, as every
+  // time page generation compares (<brontel/ttime.h>). When the text cannot
+  // be allocated, text() is null.
   THTMLSnapshot(const char* name, THTMLFileDocument& document);
   THTMLSnapshot(const THTMLSnapshot&) = delete;
   THTMLSnapshot& operator=(const THTMLSnapshot&) = delete;

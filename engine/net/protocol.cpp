@@ -26,7 +26,7 @@ void ForwardToSink(TProtocol::THistoryFunction sink, const char* format, ...) {
 
 }  // namespace
 
-TProtocol::TProtocol() { resource_time_.SetNow(); }
+TProtocol::TProtocol() { resource_time_.SetNowUTC(); }
 
 TProtocol::~TProtocol() { TProtocol::Disconnect(); }
 

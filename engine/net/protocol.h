@@ -60,7 +60,8 @@ class TProtocol {
   // clears it. Set only while no task runs.
   BRONTEL_API static THistoryFunction myHistoryFunction;
 
-  // No socket, status 0, counts 0, resource time now (local).
+  // No socket, status 0, counts 0, resource time now (universal, as every
+  // time the engine keeps: <brontel/ttime.h>).
   TProtocol();
   TProtocol(const TProtocol&) = delete;
   TProtocol& operator=(const TProtocol&) = delete;
@@ -119,7 +120,8 @@ class TProtocol {
   virtual uint32_t GetPosition();
   // Size minus transferred.
   virtual uint32_t GetRemaining();
-  // The resource time field, owned by this object.
+  // The resource time field, owned by this object; universal time, so that a
+  // message's time becomes its item's element time as it is.
   virtual TTime* GetTime();
   // The protocol name unless a client knows better.
   virtual const char* GetContentType();

@@ -10,6 +10,7 @@
 #include "engine/html/html_file_document.h"
 #include "engine/html/html_snapshot.h"
 #include "platform/file_time.h"
+#include "tests/store_text/zone_guard.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,11 +21,10 @@ void SetWriteTime(const std::string& path, time_t seconds) {
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-TTime LocalTimeOfFile(time_t seconds) {
-  return TTime::FromTicks(platform::UtcToLocalFileTime(platform::FileTimeFromTimespec({seconds, 0})));
-}
+TTime TimeOfFile(time_t seconds) { return TTime::FromTicks(platform::FileTimeFromTimespec({seconds, 0})); }
 
-TEST(Snapshot, KeepsTheRenderedTemplateAndTheNewestTimeInLocalTime) {
+TEST(Snapshot, KeepsTheRenderedTemplateAndTheNewestTimeInUniversalTime) {
+  ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");  // a zone of its own: nothing is converted to it
   qvtest::TempDir folder;
   const std::string path = folder.File("list.htm");
   qvtest::WriteFile(path, "<P>Hello , world</P>\r\n");
@@ -32,15 +32,15 @@ TEST(Snapshot, KeepsTheRenderedTemplateAndTheNewestTimeInLocalTime) {
   SetWriteTime(path, written);
   THTMLFileDocument document(path.c_str());
 
-  // An older content time: the file's time wins, as local time.
+  // An older content time: the file's time wins, as it is.
   document.UpdateNewestTime(TTime(2001, 1, 1, 0, 0, 0));
   THTMLSnapshot older("C:/Templates/List.htm", document);
   EXPECT_STREQ(older.text(), "<P>Hello, world</P>\r\n");
   EXPECT_EQ(older.length(), static_cast<int32_t>(std::strlen(older.text()) + 1));
-  EXPECT_EQ(older.newest_time().Ticks(), LocalTimeOfFile(written).Ticks());
+  EXPECT_EQ(older.newest_time().Ticks(), TimeOfFile(written).Ticks());
   EXPECT_EQ(older.name(), "C:/Templates/List.htm");
 
-  // A newer content time stays as it is (it is local time already).
+  // A newer content time stays as it is.
   const TTime newer(2030, 6, 1, 12, 0, 0);
   document.UpdateNewestTime(newer);
   THTMLSnapshot newest("other.htm", document);

@@ -57,10 +57,10 @@ TEST_F(ContentItemsTest, ATemporaryMessageIsMadeNowInsertedAsNextAndLeavesNothin
   forum->Number("Last Message Index", 6);
   const int descriptors = OpenDescriptors();
   TTime before;
-  before.SetNow();
+  before.SetNowUTC();
   TMail* message = _OpenMessage(0, nullptr);
   TTime after;
-  after.SetNow();
+  after.SetNowUTC();
   ASSERT_NE(message, nullptr);
   EXPECT_STREQ(message->String("Name"), "");
   EXPECT_GE(message->Number("Creation time"), FileTimeToTime(before) - 1);

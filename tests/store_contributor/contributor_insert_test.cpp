@@ -2,6 +2,7 @@
 // safety when the copy cannot be made.
 #include <brontel/contributor.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,19 @@ TEST_F(ContributorTest, AReplacementWithANewLinkIdAddsASecondIndexRecord) {
   EXPECT_EQ(Insert(list_, "a", 2), 1u);
   EXPECT_EQ(Index(list_), (std::vector<IndexRecord>{{1, 0, "a"}, {2, 0, "b"}, {1, 2, "a"}}));
   EXPECT_EQ(list_.Number("Message Count"), 2);
+}
+
+// A new item's record goes after the last one without a scan; the item of
+// that last record, the one before it in the index, is touched.
+TEST_F(ContributorTest, ANewItemFollowsTheLastRecordAndTouchesItsItem) {
+  Insert(list_, "a");
+  Insert(list_, "b");
+  Insert(list_, "a", 2);  // a second record of item 1 at the end
+  AgeItems(list_, {1, 2});
+  EXPECT_EQ(Insert(list_, "c"), 3u);
+  EXPECT_EQ(Index(list_), (std::vector<IndexRecord>{{1, 0, "a"}, {2, 0, "b"}, {1, 2, "a"}, {3, 0, "c"}}));
+  EXPECT_EQ(TouchedItems(list_, {1, 2}), (std::set<uint32_t>{1}));
+  EXPECT_EQ(list_.FindMessage("C"), 3);
 }
 
 TEST_F(ContributorTest, EveryKindHasItsExtension) {

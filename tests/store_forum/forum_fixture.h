@@ -4,9 +4,11 @@
 
 #include <brontel/forum.h>
 #include <brontel/mail.h>
+#include <brontel/storage.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,28 @@ class ForumTest : public ::testing::Test {
     std::vector<uint32_t> indexes;
     for (const IndexRecord& record : Index(forum)) indexes.push_back(record.index);
     return indexes;
+  }
+
+  // Gives every item an old modification time (kOldTime), so a touch shows.
+  static constexpr int32_t kOldTime = 978307200;  // 2001-01-01 00:00:00
+  static void AgeItems(TForum& forum, const std::vector<uint32_t>& items) {
+    const TTime old = TimeToFileTime(kOldTime);
+    for (uint32_t index : items) {
+      TStorage item;
+      ASSERT_EQ(item.Open(forum.Storage().Interface(), std::to_string(index).c_str(), kReadWrite, 0, kExclusive), 1);
+      item.SetTimes(nullptr, nullptr, &old);
+    }
+  }
+  // The items among items whose modification time is no longer kOldTime.
+  static std::set<uint32_t> TouchedItems(TForum& forum, const std::vector<uint32_t>& items) {
+    std::set<uint32_t> touched;
+    for (uint32_t index : items) {
+      TTime modified;
+      if (forum.GetMessageTimes(index, &modified, nullptr, nullptr) && FileTimeToTime(modified) != kOldTime) {
+        touched.insert(index);
+      }
+    }
+    return touched;
   }
 
   // Whether the item sub-storage index exists (it opens).

@@ -123,29 +123,6 @@ TEST_F(ForumItemsTest, IndexRecordsCarryTheLinkIdsAndTheNeighboursAreFound) {
   EXPECT_EQ(Index(forum), (std::vector<IndexRecord>{{1, 0, "question"}, {2, 3, "answer, moved"}, {3, 0, "other"}}));
 }
 
-// Gives every item an old modification time, so a touch shows.
-constexpr int32_t kOldTime = 978307200;  // 2001-01-01 00:00:00
-
-void AgeItems(TForum& forum, const std::vector<uint32_t>& items) {
-  const TTime old = TimeToFileTime(kOldTime);
-  for (uint32_t index : items) {
-    TStorage item;
-    ASSERT_EQ(item.Open(forum.Storage().Interface(), std::to_string(index).c_str(), kReadWrite, 0, kExclusive), 1);
-    item.SetTimes(nullptr, nullptr, &old);
-  }
-}
-
-std::set<uint32_t> TouchedItems(TForum& forum, const std::vector<uint32_t>& items) {
-  std::set<uint32_t> touched;
-  for (uint32_t index : items) {
-    TTime modified;
-    if (forum.GetMessageTimes(index, &modified, nullptr, nullptr) && FileTimeToTime(modified) != kOldTime) {
-      touched.insert(index);
-    }
-  }
-  return touched;
-}
-
 struct RemoveCase {
   const char* name;
   uint32_t removed;

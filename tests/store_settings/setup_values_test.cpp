@@ -185,10 +185,10 @@ TEST_F(SetupValues, LastModifyTimeIsTheFilesLocalWriteTime) {
   TSetup setup("setup.ini");
   EXPECT_EQ(setup.LastModifyTime().Ticks(), 0u);
   TTime before;
-  before.SetNow();
+  before.SetNowUTC();
   ASSERT_EQ(setup.String("A", "1"), 1);
   TTime after;
-  after.SetNow();
+  after.SetNowUTC();
   const uint64_t modified = setup.LastModifyTime().Ticks();
   const uint64_t second = 10000000;
   EXPECT_GE(modified + second, before.Ticks());
@@ -197,7 +197,7 @@ TEST_F(SetupValues, LastModifyTimeIsTheFilesLocalWriteTime) {
   EXPECT_GT(setup.LastModifyTime().Ticks(), modified);
 }
 
-TEST_F(SetupValues, LastModifyTimeUsesTheZoneInForceAtTheCall) {
+TEST_F(SetupValues, LastModifyTimeIsTheFilesUniversalTimeInEveryZone) {
   ZoneGuard zone("UTC0");
   TSetup setup("setup.ini");
   ASSERT_EQ(setup.String("A", "1"), 1);
@@ -205,10 +205,10 @@ TEST_F(SetupValues, LastModifyTimeUsesTheZoneInForceAtTheCall) {
   ASSERT_EQ(stat(File("setup.ini").c_str(), &written), 0);
   const uint64_t universal = platform::FileTimeFromTimespec(written.st_mtim);
   EXPECT_EQ(setup.LastModifyTime().Ticks(), universal);
-  // The zone changes while the program runs: the next call converts with
-  // the new one, as TTime::SetNow does, so the two stay comparable.
+  // The zone changes while the program runs: the time stays the same.
   setenv("TZ", "JST-9", 1);
-  EXPECT_EQ(setup.LastModifyTime().Ticks(), universal + 9ull * 3600 * 10000000);
+  tzset();
+  EXPECT_EQ(setup.LastModifyTime().Ticks(), universal);
 }
 
 TEST_F(SetupValues, OpenAndCloseExports) {

@@ -1,5 +1,5 @@
 // TStorage: files, sub-storages, temporary storages, element operations and
-// element times in local time.
+// element times, which are universal time on both sides whatever the zone.
 #include <brontel/storage.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,13 +7,12 @@
 
 #include <string>
 
-#include "engine/store/content/storage_time.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// Central European time: universal = local - 1 hour in winter, - 2 in summer.
+// Runs a test in a chosen time zone.
 class ZoneScope {
  public:
   explicit ZoneScope(const char* zone) {
@@ -36,9 +35,8 @@ class ZoneScope {
   bool had_ = false;
   std::string old_;
 };
+// Central European time: universal = local - 1 hour in winter, - 2 in summer.
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-constexpr uint64_t kHour = 36000000000ull;
 
 class TStorageTest : public ::testing::Test {
  protected:
@@ -120,10 +118,12 @@ TEST_F(TStorageTest, TemporaryItemsAreCopiedIntoAnObject) {
   EXPECT_EQ(content.Size(), 4u);
 }
 
-TEST_F(TStorageTest, ElementTimesAreLocalOutsideAndUniversalInTheFile) {
+TEST_F(TStorageTest, ElementTimesAreTheUniversalTimesTheFileHolds) {
   ZoneScope zone(kCentralEurope);
-  TTime created(2026, 1, 15, 10, 0, 0);   // winter: 09:00 universal
-  TTime modified(2026, 7, 15, 10, 0, 0);  // summer: 08:00 universal
+  // Universal times; the second lies in the hour that local clocks repeat
+  // when summer time ends (02:30 local occurs at 00:30 and 01:30 universal).
+  const TTime created(2026, 1, 15, 10, 0, 0);
+  const TTime modified(2026, 10, 25, 0, 30, 0);
   {
     TStorage object(File().c_str(), 2, 0x1000, 0x10);
     TStorage item(object.Interface(), "1", 2, 0x1000, 0x10);
@@ -138,17 +138,18 @@ TEST_F(TStorageTest, ElementTimesAreLocalOutsideAndUniversalInTheFile) {
     EXPECT_EQ(back_created.Ticks(), created.Ticks());
     EXPECT_EQ(back_modified.Ticks(), modified.Ticks());
   }
-  // What the file holds is universal time.
+  // The file holds exactly these times.
   std::shared_ptr<platform::cfb::Storage> root;
   ASSERT_EQ(platform::cfb::Storage::OpenFile(File(), platform::cfb::kRead | platform::cfb::kShareExclusive, &root),
             platform::cfb::Status::kOk);
   std::vector<platform::cfb::ElementInfo> elements;
   root->List(&elements);
   ASSERT_EQ(elements.size(), 1u);
-  EXPECT_EQ(elements[0].created, created.Ticks() - kHour);
-  EXPECT_EQ(elements[0].modified, modified.Ticks() - 2 * kHour);
+  EXPECT_EQ(elements[0].created, created.Ticks());
+  EXPECT_EQ(elements[0].modified, modified.Ticks());
   root.reset();
-  // Reopened, the storage reads its times back in local time.
+  // Reopened in another zone, the storage reads the same times back.
+  ZoneScope other("EST5EDT,M3.2.0,M11.1.0");
   TStorage object(File().c_str(), 2, 0, 0x10);
   TStorage item(object.Interface(), "1", 2, 0, 0x10);
   EXPECT_EQ(item.CreationTime().Ticks(), created.Ticks());
@@ -158,7 +159,7 @@ TEST_F(TStorageTest, ElementTimesAreLocalOutsideAndUniversalInTheFile) {
 TEST_F(TStorageTest, ReleasingAChangedStorageStampsItButSetTimesWin) {
   TStorage object(File().c_str(), 2, 0x1000, 0x10);
   TTime before;
-  before.SetNow();
+  before.SetNowUTC();
   {
     TStorage item(object.Interface(), "1", 2, 0x1000, 0x10);
     EXPECT_GE(item.CreationTime().Ticks() + 10000000, before.Ticks());
@@ -188,7 +189,7 @@ TEST_F(TStorageTest, ReleasingAChangedStorageStampsItButSetTimesWin) {
 TEST_F(TStorageTest, TimesNotGivenToSetTimesAreWrittenBackUnchanged) {
   ZoneScope zone(kCentralEurope);
   // 00:30 universal is 02:30 local in summer time, the first of the two
-  // 02:30s of that night: local 02:30 alone names the later one.
+  // 02:30s of that night: it goes back as it was, not moved by an hour.
   const platform::FileTime created = TTime(2026, 10, 25, 0, 30, 0).Ticks();
   namespace cfb = platform::cfb;
   {
@@ -213,12 +214,12 @@ TEST_F(TStorageTest, TimesNotGivenToSetTimesAreWrittenBackUnchanged) {
   root->List(&elements);
   ASSERT_EQ(elements.size(), 1u);
   EXPECT_EQ(elements[0].created, created);
-  EXPECT_EQ(elements[0].modified, modified.Ticks() - kHour);
+  EXPECT_EQ(elements[0].modified, modified.Ticks());
 }
 
 TEST_F(TStorageTest, TimesSetOnAFileGoToTheFileItself) {
   ZoneScope zone(kCentralEurope);
-  const TTime when(2020, 6, 1, 12, 0, 0);  // 10:00 universal
+  const TTime when(2020, 6, 1, 12, 0, 0);
   {
     TStorage object(File().c_str(), 2, 0x1000, 0x10);
     TStream info(object.Interface(), "INFO", 2, 0x1000, 0x10);
@@ -228,32 +229,10 @@ TEST_F(TStorageTest, TimesSetOnAFileGoToTheFileItself) {
   }
   struct stat after;
   ASSERT_EQ(stat(File().c_str(), &after), 0);
-  EXPECT_EQ(after.st_mtim.tv_sec, 1591005600);
-  EXPECT_EQ(after.st_atim.tv_sec, 1591005600);
+  EXPECT_EQ(after.st_mtim.tv_sec, 1591012800);
+  EXPECT_EQ(after.st_atim.tv_sec, 1591012800);
   TStorage object(File().c_str(), 0, 0, 0x10);
   EXPECT_EQ(object.ModificationTime().Ticks(), when.Ticks());
-}
-
-TEST(StorageTimeTest, LocalAndUniversalTimesConvertBothWays) {
-  ZoneScope zone(kCentralEurope);
-  struct Case {
-    const char* what;
-    TTime local;
-    uint64_t universal_offset_hours;
-  } cases[] = {
-      {"winter", TTime(2026, 12, 15, 9, 3, 7), 1},
-      {"summer", TTime(2026, 7, 1, 0, 30, 0), 2},
-      {"the hour repeated in autumn: the later one", TTime(2026, 10, 25, 2, 30, 0), 1},
-      {"the hour skipped in spring: the offset before", TTime(2026, 3, 29, 2, 30, 0), 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const platform::FileTime universal = LocalToStorageTime(c.local);
-    EXPECT_EQ(universal, c.local.Ticks() - c.universal_offset_hours * kHour);
-  }
-  EXPECT_EQ(StorageTimeToLocal(cases[0].local.Ticks() - kHour).Ticks(), cases[0].local.Ticks());
-  EXPECT_EQ(LocalToStorageTime(TTime()), 0u);
-  EXPECT_EQ(StorageTimeToLocal(0).Ticks(), 0u);
 }
 
 }  // namespace

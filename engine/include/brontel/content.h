@@ -124,7 +124,7 @@ BRONTEL_C int32_t _DeleteSurveyQuestion(const char* name, const char* folder);
 
 // --- Items ----------------------------------------------------------------
 // Open…: item index of the container; with a null container, a new empty
-// temporary item (created and modified now, local time) to fill and insert,
+// temporary item (created and modified now, universal time) to fill and insert,
 // whose file is deleted when it is closed. Open…ByName: the item whose
 // subject equals name ignoring case; null when there is none or the
 // container is null.

@@ -47,6 +47,7 @@
 
 class TMail;
 struct TValueCaches;  // the engine's value caches, kept out of this interface
+class ListKeyIndex;   // the engine's index of the current list's keys, likewise
 
 class BRONTEL_API TForum {
  public:
@@ -133,7 +134,7 @@ class BRONTEL_API TForum {
   virtual const char* DefaultString(const char* key);
   // Slot 20: "Max Message Count" 16, "First Message Index" 1, "Version" 1,
   // "Creation time" and "Last Modify Time" the storage's times as read at
-  // open (as seconds); any other key 0.
+  // open (as seconds counted in universal time); any other key 0.
   virtual int32_t DefaultNumber(const char* key);
   // Slot 21: the file extension of the kind, ".ztd" for a forum.
   virtual const char* Extension();
@@ -165,7 +166,10 @@ class BRONTEL_API TForum {
 
   // The current list, as for TMail: OpenList opens a stream of the object,
   // CreateList makes it (replacing one of that name); opening one while
-  // another is open closes the other first. 1 on success.
+  // another is open closes the other first. 1 on success. ReadListItem and
+  // WriteListItem find a key through a memory index of the list's keys
+  // (kept across CloseList while nothing else changes the list), so a long
+  // list costs no scan per call; a key ending in "*" is searched by a scan.
   int32_t OpenList(const char* name, int32_t record_size);
   int32_t CreateList(const char* name, int32_t record_size);
   int32_t CloseList();
@@ -225,11 +229,19 @@ class BRONTEL_API TForum {
   // Sets the modification time of item index to the present; an item that
   // cannot be opened is left alone.
   void TouchElement(uint32_t index);
+  // The open "MESSAGE LIST" stream, for the item index operations.
+  TStream& MessageIndex() { return index_; }
 
  private:
   // Opens "INFO" and "MESSAGE LIST" of the open storage (create 0 or
   // 0x1000), caching name as "Name" when it is not null. 1 when both opened.
   int32_t OpenStreams(const char* name, int32_t create);
+  // The current list's key index: told which list is current; the index
+  // when it answers key for the open list, else null; forgotten after a
+  // change of stream (unless that is "INFO").
+  void SelectListKeys(const char* name, int32_t record_size);
+  ListKeyIndex* IndexedCurrentList(const char* key);
+  void DropListKeys(const TStream& changed);
 
   TStorage storage_;
   TStream info_;
@@ -237,4 +249,5 @@ class BRONTEL_API TForum {
   TStream index_;
   std::unique_ptr<TValueCaches> caches_;  // the text and number caches; empty until a first value
   int32_t list_record_size_ = 0;
+  std::unique_ptr<ListKeyIndex> list_keys_;  // made by the first current list; see forum_lists.cpp
 };

@@ -95,7 +95,8 @@ class BRONTEL_API TMail {
   // thread's next call for the same key.
   virtual const char* DefaultString(const char* key);
   // Slot 20: "Creation time" and "Last Modify Time": the times kept for the
-  // item's storage (read at open, or given by SetTime) as seconds; else 0.
+  // item's storage (read at open, or given by SetTime) as seconds counted in
+  // universal time; else 0.
   virtual int32_t DefaultNumber(const char* key);
 
   // Opens (create 0) or creates (create 0x1000, replacing an element of that
@@ -116,9 +117,10 @@ class BRONTEL_API TMail {
   // "INFO" and "CONTENT"; 1 when both reopened, 0 when the copy failed. The
   // caches stay as they were.
   int32_t Copy(TMail& source);
-  // time becomes the storage's creation and modification time: read back at
-  // once by "Creation time" and "Last Modify Time", written to the element
-  // when the item is closed (never, for a temporary item). Returns 1.
+  // time (universal, as every element time) becomes the storage's creation
+  // and modification time: read back at once by "Creation time" and "Last
+  // Modify Time", written to the element when the item is closed (never,
+  // for a temporary item). Returns 1.
   int32_t SetTime(const TTime& time);
 
   // The named values in "INFO" without the caches: the record of key (which

@@ -3,8 +3,10 @@
 //
 // Values: every value is kept under a text key in the one section
 // "Quorvane" of the store's file and read and written as text, whole number,
-// flag (a number) or date-time (a number of seconds since 1970-01-01 00:00:00
-// local time). Two rules apply by key:
+// flag (a number) or date-time (a number of seconds since 1970-01-01
+// 00:00:00, in the frame of the time stored: universal for the times the
+// engine compares, <brontel/ttime.h>; the main program's own "Last Agent Run
+// Time" is local). Two rules apply by key:
 // - a key with a word beginning "directory" (see HasWordPrefix) reads back
 //   with a path separator at the end: "/" when the value holds a "/",
 //   otherwise "\"; an empty value stays empty. The file keeps the value as it
@@ -96,7 +98,8 @@ class BRONTEL_API TSetup {
   virtual double DateTime(const char* key);
   // Slot 7: stores the day count as seconds (cut toward zero); as slot 5.
   virtual int32_t DateTime(const char* key, double date);
-  // Slot 8: the stored seconds as a TTime (local time).
+  // Slot 8: the stored seconds as a TTime, in the frame they were stored in
+  // (universal for "Last Site Update Time" and "Last Site Transfer Time").
   virtual TTime Time(const char* key);
   // Slot 9: stores the TTime as whole seconds; as slot 5.
   virtual int32_t Time(const char* key, const TTime& time);
@@ -116,8 +119,8 @@ class BRONTEL_API TSetup {
   // Slot 13: the number of a key that has no value: always 0.
   virtual int32_t DefaultNumber(const char* key);
 
-  // The file's last-write time as local time; the zero TTime (1601-01-01
-  // 00:00:00) when the file does not exist.
+  // The file's last-write time in universal time, as the file system keeps
+  // it; the zero TTime (1601-01-01 00:00:00) when the file does not exist.
   TTime LastModifyTime();
 
   // Not virtual, as the slot table has no destructor: a store is destroyed

@@ -11,9 +11,9 @@
 // same name) or 0, share 0x10 (exclusive, every open), and 0x4000000 (delete
 // on release) for temporary storages. The layer refuses other combinations.
 //
-// Times: the compound file keeps element times in universal time. Every
-// TTime that TStorage takes or gives is local time; it converts at its
-// boundary, in engine/store/content/storage_time.h, and nowhere else.
+// Times: the compound file keeps element times in universal time, and every
+// TTime that TStorage takes or gives is that universal time, unconverted
+// (the engine's one time base, <brontel/ttime.h>).
 //
 // Names are 8-bit text; the layer maps them to the file's UTF-16 names one
 // Windows-1252 character to one unit, and file names go to the file system
@@ -74,10 +74,10 @@ class BRONTEL_API TStorage {
   // Destroys or renames an element; 1 only on complete success.
   int DeleteElement(const char* name);
   int RenameElement(const char* old_name, const char* new_name);
-  // The times of the sub-storage name (local time); null pointers are
+  // The times of the sub-storage name (universal time); null pointers are
   // skipped. 0 when it cannot be opened (it is open elsewhere, or absent).
   int GetElementTimes(const char* name, TTime* created, TTime* accessed, TTime* modified);
-  // New times for this storage (local time), applied by Close; null pointers
+  // New times for this storage (universal time), applied by Close; null pointers
   // keep that time. Returns 1.
   int SetTimes(const TTime* created, const TTime* accessed, const TTime* modified);
   // Reads the three times of this storage into the object.

@@ -7,6 +7,19 @@
 // return it by value). Whether a value is local or universal time depends on
 // where it came from: SetNow gives local time, SetNowUTC universal time.
 //
+// The time base: every time the engine keeps or compares is universal time
+// (UTC), and so are the seconds stored for it. Element times of the content
+// files ("Creation time", "Last Modify Time", TForum::GetMessageTimes, and
+// the present time a touched or temporary item gets), file times (TFile,
+// TFileSearcher), the settings file's modify time (TSetup::LastModifyTime)
+// and the state values that page generation and delivery compare ("Last
+// Site Update Time", "Last Site Transfer Time", stored from SetNowUTC) are
+// all universal, so any two of them compare right across a change of
+// daylight saving time, when local clocks repeat an hour. Local time is only
+// for showing a time to people: Format shows the fields of the value it is
+// given, so a universal time to be shown in local time is converted first;
+// the error log and history lines take SetNow.
+//
 // Calendar fields follow the proleptic Gregorian calendar. A set of fields is
 // valid when the year is 1601 to 30827, the month 1 to 12, the day exists in
 // that month, the hour 0 to 23, minute and second 0 to 59 and the millisecond
@@ -106,7 +119,8 @@ int CompareFileTime(const TTime& a, const TTime& b);
 // Conversions between TTime, stored seconds since 1970-01-01 00:00:00 and the
 // day count (days since 1899-12-30 00:00 as a double) of the main program's
 // date-time values. All four stay in one time frame: seconds and day counts
-// are in whatever frame the TTime is (local time in all uses of this system).
+// are in whatever frame the TTime is (universal for every time the engine
+// keeps; the main program's own clock values are local).
 //
 // Seconds to ticks; every signed 32-bit number of seconds is exact.
 TTime TimeToFileTime(int32_t seconds);

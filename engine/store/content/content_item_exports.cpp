@@ -25,7 +25,8 @@ void CloseItem(TMail* item) { delete item; }
 #pragma GCC diagnostic pop
 
 // Item index of container, or with a null container a new temporary item
-// created and modified now; null on failure.
+// created and modified now (universal time, as every element time); null on
+// failure.
 TMail* OpenItem(uint32_t index, TForum* container) {
   TMail* item = new (std::nothrow) TMail;
   if (item == nullptr) return nullptr;
@@ -35,7 +36,7 @@ TMail* OpenItem(uint32_t index, TForum* container) {
   } else {
     opened = item->OpenTemporary(TForum::kDeleteOnRelease);
     TTime now;
-    now.SetNow();
+    now.SetNowUTC();
     item->SetTime(now);
   }
   if (!opened) {

@@ -15,8 +15,6 @@ namespace {
 // index, so neither is ever taken for an item.
 constexpr char kReplacementName[] = "Replacement item";
 constexpr char kReplacedName[] = "Replaced item";
-// The subject buffer of a subject search.
-constexpr int32_t kSubjectBufferSize = 256;
 
 }  // namespace
 
@@ -26,16 +24,7 @@ const char* TContributor::Extension() { return layout::kContributorExtension; }
 
 int32_t TContributor::FindMessage(const char* subject) {
   if (!StartMessageSearch()) return -1;
-  uint32_t index = 0;
-  uint32_t link_id = 0;
-  char found[kSubjectBufferSize];
-  while (ReadNextMessageInfo(&index, &link_id, found, sizeof found)) {
-    // The record holds the subject cut to its room, so the subject asked for
-    // is compared cut the same way: a long subject still finds its item.
-    const auto room = static_cast<std::size_t>(MessageInfoSubjectRoom(index, link_id));
-    if (platform::CompareNoCaseN(found, subject, room) == 0) return static_cast<int32_t>(index);
-  }
-  return -1;
+  return FindMessageInfoBySubject(MessageIndex(), subject);
 }
 
 uint32_t TContributor::InsertMessage(TMail& source) {

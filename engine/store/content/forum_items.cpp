@@ -29,15 +29,11 @@ uint32_t TForum::AppendMessage(TMail& source, bool by_index_order) {
   // purpose: removing first would lose that item whenever the copy fails.
   if (!CopyItemInto(ContentItemName(index).c_str(), source)) return 0;
   const uint32_t link_id = static_cast<uint32_t>(source.Number(layout::kLinkId));
-  // A forum's index records stand in increasing index order, so the new one
-  // is appended without a scan. The subject families may hold a second
-  // record of an older index at the end (a replacement with a new link id),
-  // so theirs is looked for first.
-  if (by_index_order) {
-    WriteMessageInfo(index, link_id, source.String(layout::kSubject));
-  } else {
-    AppendMessageInfo(index_, index, link_id, source.String(layout::kSubject));
-  }
+  // The index records stand in increasing index order, so the new one is
+  // appended after the last without a scan (AppendMessageInfo), and that
+  // last record is then the one before it.
+  const uint32_t last = LastMessageInfoIndex(index_);
+  AppendMessageInfo(index_, index, link_id, source.String(layout::kSubject));
 
   // Only an older item makes room: an empty object (with "Max Message
   // Count" 0) keeps the item just made.
@@ -49,7 +45,7 @@ uint32_t TForum::AppendMessage(TMail& source, bool by_index_order) {
   }
 
   if (by_index_order) {
-    const int32_t previous = GetPrevMessageIndex(index);
+    const int32_t previous = last != 0 && last < index ? static_cast<int32_t>(last) : GetPrevMessageIndex(index);
     if (previous >= 0) TouchElement(static_cast<uint32_t>(previous));
   } else {
     TouchElement(index - 1);
@@ -83,7 +79,7 @@ void TForum::TouchElement(uint32_t index) {
   TStorage item;
   if (!item.Open(storage_.Interface(), ContentItemName(index).c_str(), kReadWrite, 0, kShareExclusive)) return;
   TTime now;
-  now.SetNow();
+  now.SetNowUTC();
   item.SetTimes(nullptr, nullptr, &now);
   item.Close();
 }

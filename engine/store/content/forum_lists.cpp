@@ -3,8 +3,10 @@
 #include <brontel/forum.h>
 #include <brontel/mail.h>
 
+#include <new>
 #include <string>
 
+#include "engine/store/content/list_key_index.h"
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_message_index.h"
 #include "engine/store/content/record_stream.h"
@@ -14,6 +16,21 @@ namespace layout = record_layout;
 namespace {
 constexpr RecordMatch kObjectMatch = RecordMatch::kWildcard;
 }  // namespace
+
+// The current list's key index (list_key_index.h) answers the current
+// list's find and write by key, so that they cost no scan. Every other
+// change of a stream of the object goes through the stream operations below,
+// which drop the index (changes of "INFO", never a list, leave it); the
+// index itself rebuilds when the list's length is not the one it knew.
+
+ListKeyIndex* TForum::IndexedCurrentList(const char* key) {
+  if (!ListKeyIndex::Answers(key) || list_keys_ == nullptr || !list_keys_->Track(list_)) return nullptr;
+  return list_keys_.get();
+}
+
+void TForum::DropListKeys(const TStream& changed) {
+  if (&changed != &info_ && list_keys_ != nullptr) list_keys_->Drop();
+}
 
 int32_t TForum::ReadNextListItem(TStream& stream, char* key, int32_t key_size, char* value, int32_t value_size,
                                  int32_t record_size) {
@@ -26,15 +43,18 @@ int32_t TForum::ReadListItem(TStream& stream, const char* key, char* value, int3
 
 int32_t TForum::WriteListItem(TStream& stream, const char* key, const char* value, int32_t length,
                               int32_t record_size) {
+  DropListKeys(stream);
   return WriteRecord(stream, key, value, length, record_size, kObjectMatch);
 }
 
 int32_t TForum::ChangeListItem(TStream& stream, const char* pattern, const char* new_key, const char* value,
                                int32_t length, int32_t record_size) {
+  DropListKeys(stream);
   return ChangeRecord(stream, pattern, new_key, value, length, record_size, kObjectMatch);
 }
 
 void TForum::RemoveListItem(TStream& stream, const char* key, int32_t record_size) {
+  DropListKeys(stream);
   RemoveRecord(stream, key, record_size, kObjectMatch);
 }
 
@@ -48,15 +68,24 @@ int32_t TForum::WriteInfo(const char* key, const char* value, int32_t length) {
 
 void TForum::RemoveInfo(const char* key) { RemoveListItem(info_, key, layout::kInfoRecordSize); }
 
+void TForum::SelectListKeys(const char* name, int32_t record_size) {
+  // Without memory for the index, the list is searched by scans.
+  if (list_keys_ == nullptr) list_keys_.reset(new (std::nothrow) ListKeyIndex);
+  if (list_keys_ != nullptr) list_keys_->Select(name, record_size);
+}
+
 int32_t TForum::OpenList(const char* name, int32_t record_size) {
   list_.Close();
   list_record_size_ = record_size;
+  SelectListKeys(name, record_size);
   return list_.Open(storage_.Interface(), name, kReadWrite, 0, kShareExclusive);
 }
 
 int32_t TForum::CreateList(const char* name, int32_t record_size) {
   list_.Close();
   list_record_size_ = record_size;
+  SelectListKeys(name, record_size);
+  DropListKeys(list_);  // the stream is made anew
   return list_.Open(storage_.Interface(), name, kReadWrite, kCreate, kShareExclusive);
 }
 
@@ -70,11 +99,26 @@ int32_t TForum::ReadNextListItem(char* key, int32_t key_size, char* value, int32
 }
 
 int32_t TForum::ReadListItem(const char* key, char* value, int32_t size) {
-  return ReadListItem(list_, key, value, size, list_record_size_);
+  ListKeyIndex* keys = IndexedCurrentList(key);
+  if (keys == nullptr) return ReadListItem(list_, key, value, size, list_record_size_);
+  // Where a scan leaves the stream: after the record found, else at the end.
+  const int64_t offset = keys->Find(key);
+  list_.Seek(offset >= 0 ? static_cast<int32_t>(offset) : 0, offset >= 0 ? 0 : 2);
+  return ReadNextRecord(list_, nullptr, 0, value, size, list_record_size_);
 }
 
 int32_t TForum::WriteListItem(const char* key, const char* value, int32_t length) {
-  return WriteListItem(list_, key, value, length, list_record_size_);
+  ListKeyIndex* keys = IndexedCurrentList(key);
+  if (keys == nullptr) return WriteListItem(list_, key, value, length, list_record_size_);
+  const int64_t found = keys->Find(key);
+  const uint32_t offset = found >= 0 ? static_cast<uint32_t>(found) : list_.Size();
+  list_.Seek(static_cast<int32_t>(offset), 0);
+  if (!WriteRecordAt(list_, key, value, length, list_record_size_)) {
+    DropListKeys(list_);
+    return 0;
+  }
+  keys->Written(key, offset, list_.Size());
+  return 1;
 }
 
 void TForum::RemoveListItem(const char* key) { RemoveListItem(list_, key, list_record_size_); }

@@ -10,6 +10,7 @@
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_stream.h"
 #include "platform/cfb/cfb.h"
+#include "platform/text_case.h"
 
 namespace {
 
@@ -70,10 +71,31 @@ int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char*
   return 1;
 }
 
-int MessageInfoSubjectRoom(uint32_t item, uint32_t link_id) {
+int32_t FindMessageInfoBySubject(TStream& index, const char* subject) {
+  uint32_t found = 0;
+  const auto matches = [&](const char* record) {
+    const std::size_t key_length = strnlen(record, kRecordSize);
+    if (key_length + 2 > static_cast<std::size_t>(kRecordSize)) return false;
+    const std::size_t room = kRecordSize - key_length - 2;
+    if (platform::CompareNoCaseN(record + key_length + 1, subject, room) != 0) return false;
+    char key[kKeySize];
+    const std::size_t kept = std::min<std::size_t>(key_length, kKeySize - 1);
+    std::memcpy(key, record, kept);
+    key[kept] = '\0';
+    uint32_t link_id = 0;
+    ParseIndexKey(key, &found, &link_id);
+    return true;
+  };
+  if (!VisitRecords(index, kRecordSize, matches)) return -1;
+  return static_cast<int32_t>(found);
+}
+
+uint32_t LastMessageInfoIndex(TStream& index) {
   char key[kKeySize];
-  FormatIndexKey(item, link_id, key);
-  return kRecordSize - static_cast<int>(std::strlen(key)) - 2;
+  uint32_t last = 0;
+  uint32_t link_id = 0;
+  if (ReadLastRecord(index, key, sizeof key, nullptr, 0, kRecordSize)) ParseIndexKey(key, &last, &link_id);
+  return last;
 }
 
 int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
@@ -83,10 +105,8 @@ int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char
 }
 
 int AppendMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject) {
+  const uint32_t last = LastMessageInfoIndex(index);
   char key[kKeySize];
-  uint32_t last = 0;
-  uint32_t last_link_id = 0;
-  if (ReadLastRecord(index, key, sizeof key, nullptr, 0, kRecordSize)) ParseIndexKey(key, &last, &last_link_id);
   FormatIndexKey(item, link_id, key);
   if (last >= item) return WriteRecord(index, key, subject, -1, kRecordSize, RecordMatch::kWildcard);
   return AppendRecord(index, key, subject, -1, kRecordSize);

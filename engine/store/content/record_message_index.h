@@ -17,22 +17,30 @@ int StartMessageSearch(TStream& index);
 // The next record: its index, link id and subject (cut to size - 1); 1. At
 // the end: *item = 0 and 0.
 int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char* subject, int size);
-// How many characters of a subject the record "item:link_id" holds: the
-// record's room less the key and the two zero bytes. A longer subject is
-// kept cut to that many.
-int MessageInfoSubjectRoom(uint32_t item, uint32_t link_id);
+// The index of the first record whose subject equals subject ignoring
+// case, or -1. A record holds a subject cut to its room (R less its key and
+// the two zero bytes), so subject is compared cut to that same room: a
+// subject longer than the room finds the record it was written to. Reads
+// many records per read; the position is left after the record found, or
+// at the end.
+int32_t FindMessageInfoBySubject(TStream& index, const char* subject);
+// The index of the last record, or 0 when there is none. Reads that record
+// only.
+uint32_t LastMessageInfoIndex(TStream& index);
 // Overwrites the record with exactly the key "item:link_id", or appends one.
 int WriteMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
-// WriteMessageInfo for a new item of a forum, without its scan where the
-// order of the records makes it needless: a forum's records stand in
-// increasing index order, and a new item's index is above every one of
-// them (it is "Last Message Index" + 1; removing the newest item lowers that
-// to the index of the record before it). So when the last record's index is
-// below item, no record can carry item's key and the record is appended;
+// WriteMessageInfo for a new item, without its scan where the order of the
+// records makes it needless: records stand in increasing index order
+// (beside the second record a replacement under a new link id appends for
+// an older index), and a new item's index is above every one of them (it is
+// "Last Message Index" + 1; removing the newest item lowers that to the
+// index of the record before it). So when the last record's index is below
+// item, no record can carry item's key and the record is appended;
 // otherwise it is written as WriteMessageInfo writes it. The two differ only
-// for records out of that order with item's key before a lower last index,
-// which the forum operations never make (the subject families can: their
-// inserts use WriteMessageInfo).
+// for a record of item left before a lower last index: a removed item of
+// the subject families that had been replaced under two new link ids
+// keeps one of its three records, which a new item of that index with that
+// very link id would overwrite instead of follow.
 int AppendMessageInfo(TStream& index, uint32_t item, uint32_t link_id, const char* subject);
 // Rewrites the first record of item, whatever its link id, with the new link
 // id and subject, in place (appended when there is none).

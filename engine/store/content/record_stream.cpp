@@ -191,18 +191,25 @@ int ReadNextRecord(TStream& stream, char* key, int key_size, char* value, int va
   return 1;
 }
 
-int FindRecord(TStream& stream, const char* key, char* value, int value_size, int record_size, RecordMatch match) {
-  if (ValidSize(record_size)) {
-    const KeyMatcher matcher(key, match);
-    RecordScanner scan(stream, record_size);
-    while (const char* record = scan.Next()) {
-      if (!matcher.Matches(record, static_cast<std::size_t>(record_size))) continue;
-      // As after reading records one at a time up to this one.
-      stream.Seek(static_cast<int32_t>(scan.Offset() + static_cast<uint32_t>(record_size)), 0);
-      ParseRecord(record, record_size, nullptr, 0, value, value_size);
-      return 1;
-    }
+int VisitRecords(TStream& stream, int record_size, const std::function<bool(const char* record)>& visit) {
+  if (!ValidSize(record_size)) return 0;
+  RecordScanner scan(stream, record_size);
+  while (const char* record = scan.Next()) {
+    if (!visit(record)) continue;
+    stream.Seek(static_cast<int32_t>(scan.Offset() + static_cast<uint32_t>(record_size)), 0);
+    return 1;
   }
+  return 0;
+}
+
+int FindRecord(TStream& stream, const char* key, char* value, int value_size, int record_size, RecordMatch match) {
+  const KeyMatcher matcher(key, match);
+  const auto matches = [&](const char* record) {
+    if (!matcher.Matches(record, static_cast<std::size_t>(record_size))) return false;
+    ParseRecord(record, record_size, nullptr, 0, value, value_size);
+    return true;
+  };
+  if (VisitRecords(stream, record_size, matches)) return 1;
   CopyCut(value, value_size, "", 0);
   return 0;
 }
@@ -210,6 +217,11 @@ int FindRecord(TStream& stream, const char* key, char* value, int value_size, in
 int WriteRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size,
                 RecordMatch match) {
   return ChangeRecord(stream, key, key, value, value_length, record_size, match);
+}
+
+int WriteRecordAt(TStream& stream, const char* key, const char* value, int value_length, int record_size) {
+  if (!ValidSize(record_size) || !stream.IsOpen()) return 0;
+  return WriteAt(stream, key, value, value_length, record_size);
 }
 
 int AppendRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size) {

@@ -12,6 +12,7 @@
 #include <brontel/storage.h>
 
 #include <cstdint>
+#include <functional>
 
 // How a record's key is compared with the key asked for, ignoring case
 // either way (platform::EqualsNoCase).
@@ -33,6 +34,13 @@ bool RecordKeyMatches(const char* record_key, const char* key, RecordMatch match
 // size 0 (it may be null) receives nothing.
 int ReadNextRecord(TStream& stream, char* key, int key_size, char* value, int value_size, int record_size);
 
+// Calls visit with the R bytes (no terminator) of each whole record from
+// the start of the stream, reading many records per read, until visit
+// returns true; the position is then after that record, as after reading
+// the records one at a time up to it, and 1 is returned. 0 at the end of
+// the stream (or at a record that cannot be read).
+int VisitRecords(TStream& stream, int record_size, const std::function<bool(const char* record)>& visit);
+
 // From the start, the value of the first record that matches key, cut to
 // value_size - 1; 0 with the value emptied when none does.
 int FindRecord(TStream& stream, const char* key, char* value, int value_size, int record_size, RecordMatch match);
@@ -44,6 +52,11 @@ int FindRecord(TStream& stream, const char* key, char* value, int value_size, in
 // R - (key length) - 2. 1 when all R bytes were written.
 int WriteRecord(TStream& stream, const char* key, const char* value, int value_length, int record_size,
                 RecordMatch match);
+
+// Writes the record as WriteRecord builds it at the stream's position,
+// over whatever is there: for a caller that knows where the record of key
+// is. 1 when all R bytes were written.
+int WriteRecordAt(TStream& stream, const char* key, const char* value, int value_length, int record_size);
 
 // Appends the record as WriteRecord builds it at the end of the stream
 // (after a partial last record, if any), without looking for a record that

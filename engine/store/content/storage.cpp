@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/store/content/storage_time.h"
 #include "platform/cfb/cfb.h"
 
 namespace cfb = platform::cfb;
@@ -35,9 +34,9 @@ TStorage::~TStorage() {
 void TStorage::ReadTimes() {
   cfb::ElementInfo info;
   if (storage_->Stat(&info) != cfb::Status::kOk) return;
-  creation_time_ = StorageTimeToLocal(info.created);
-  access_time_ = StorageTimeToLocal(info.accessed);
-  modification_time_ = StorageTimeToLocal(info.modified);
+  creation_time_ = TTime::FromTicks(info.created);
+  access_time_ = TTime::FromTicks(info.accessed);
+  modification_time_ = TTime::FromTicks(info.modified);
 }
 
 int TStorage::Open(const char* file, int access, int create, int share) {
@@ -78,15 +77,9 @@ int TStorage::Close() {
     const bool named = storage_->Stat(&info) == cfb::Status::kOk;
     // Released first: its own changes stamp it before these times land.
     storage_.reset();
-    // A kept time that is still the element's own goes back exactly as the
-    // file holds it: through local time it could move by the hour that the
-    // end of daylight saving time repeats.
-    auto universal = [](const TTime& kept, cfb::FileTime own) {
-      return StorageTimeToLocal(own).Ticks() == kept.Ticks() ? own : LocalToStorageTime(kept);
-    };
-    const cfb::FileTime created = universal(creation_time_, info.created);
-    const cfb::FileTime accessed = universal(access_time_, info.accessed);
-    const cfb::FileTime modified = universal(modification_time_, info.modified);
+    const cfb::FileTime created = creation_time_.Ticks();
+    const cfb::FileTime accessed = access_time_.Ticks();
+    const cfb::FileTime modified = modification_time_.Ticks();
     // A time still 0 was never known (a temporary storage's are not read):
     // that time is left as it is.
     const cfb::FileTime* c = created != 0 ? &created : nullptr;
@@ -125,9 +118,9 @@ int TStorage::GetElementTimes(const char* name, TTime* created, TTime* accessed,
   if (storage_->OpenStorage(name, cfb::kRead | cfb::kShareExclusive, &element) != cfb::Status::kOk) return 0;
   cfb::ElementInfo info;
   if (element->Stat(&info) != cfb::Status::kOk) return 0;
-  if (created != nullptr) *created = StorageTimeToLocal(info.created);
-  if (accessed != nullptr) *accessed = StorageTimeToLocal(info.accessed);
-  if (modified != nullptr) *modified = StorageTimeToLocal(info.modified);
+  if (created != nullptr) *created = TTime::FromTicks(info.created);
+  if (accessed != nullptr) *accessed = TTime::FromTicks(info.accessed);
+  if (modified != nullptr) *modified = TTime::FromTicks(info.modified);
   return 1;
 }
 

@@ -122,4 +122,4 @@ int32_t TSetup::SetNumber(const char* key, int32_t number) {
   return caches != nullptr ? caches->numbers.Set(key, number) : -1;
 }
 
-TTime TSetup::LastModifyTime() { return HasFile() ? LocalModifyTime(path_) : TTime(); }
+TTime TSetup::LastModifyTime() { return HasFile() ? FileModifyTime(path_) : TTime(); }
