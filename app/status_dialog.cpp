@@ -255,8 +255,9 @@ void TProgramStatusDialog::ExitClick() {
 
 void TProgramStatusDialog::EndSession() {
   ExitClick();
-  // A run still working was interrupted; the session waits for it only so long.
-  if (agent_ != nullptr) session_end_grace_->start();
+  // A run still working was interrupted; the session waits for it only so
+  // long, counted from its first end (a repeated one does not restart it).
+  if (agent_ != nullptr && !session_end_grace_->isActive()) session_end_grace_->start();
 }
 
 void TProgramStatusDialog::AbandonRun() {
