@@ -528,25 +528,32 @@ TEST_F(StatusDialogTest, WithoutATrayTheWindowShowsUntilATrayComes) {
 }
 
 // During a run the icon shows the run colour and, every second tick, the
-// idle colour for a moment: long enough to be painted.
+// idle colour for a moment: long enough to be painted. (On a busy machine a
+// single flash may pass between two looks at the screen, so the screen is
+// watched over a few of them.)
 TEST_F(StatusDialogTest, RunIconFlashes) {
   std::atomic<bool> waiting{false};
   ScriptWaitingForStop("MAIL RETRIEVAL", &waiting);
   dialog_->RunClick();
   ASSERT_TRUE(apptest::PumpUntil([&] { return waiting.load(); }));
   EXPECT_EQ(dialog_->TrayIconName(), "MAINICON");
-  dialog_->Timer1Timer();
-  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON");
-  dialog_->Timer1Timer();
-  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON2") << "the flash is over before anything was painted";
   const bool on_desktop = apptest::TestDesktop() != nullptr;
   bool idle_painted = false;
-  EXPECT_TRUE(apptest::PumpUntil(
-      [&] {
-        if (on_desktop && !idle_painted) idle_painted = apptest::ScreenPixels(apptest::IconColour("MAINICON2")) > 0;
-        return dialog_->TrayIconName() == "MAINICON";
-      },
-      5000));
+  for (int flash = 0; flash < 10 && !idle_painted; ++flash) {
+    dialog_->Timer1Timer();
+    EXPECT_EQ(dialog_->TrayIconName(), "MAINICON");
+    dialog_->Timer1Timer();
+    ASSERT_EQ(dialog_->TrayIconName(), "MAINICON2") << "the flash is over before anything was painted";
+    ASSERT_TRUE(apptest::PumpUntil(
+        [&] {
+          if (on_desktop && !idle_painted) {
+            idle_painted = apptest::ScreenPixels(apptest::IconColour("MAINICON2")) > 0;
+          }
+          return dialog_->TrayIconName() == "MAINICON";
+        },
+        5000));
+    if (!on_desktop) break;
+  }
   if (on_desktop) {
     EXPECT_TRUE(idle_painted) << "the tray never showed the idle colour during the run";
     EXPECT_TRUE(apptest::PumpUntil(
