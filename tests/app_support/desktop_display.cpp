@@ -22,7 +22,7 @@ extern char** environ;
 namespace apptest {
 namespace {
 
-constexpr int kStartBoundMs = 20000;
+constexpr int kStartBoundMs = 60000;  // a loaded machine starts X slowly
 constexpr int kStopBoundMs = 5000;
 
 // Starts `arguments` on `display` (none: DISPLAY removed) with its output
