@@ -3,6 +3,7 @@
 #include <brontel/dialup.h>
 #include <brontel/setup.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/profile.h"
 #include "app/program_context.h"
 #include "app/session_end.h"
+#include "app/start_problems.h"
 #include "app/status_dialog.h"
 
 namespace {
@@ -20,33 +22,47 @@ namespace {
 constexpr int kIdleNice = 19;
 
 // Runs the windows until the status window closes.
-void RunWindows(int argc, char** argv, ProgramContext& program) {
+void RunWindows(int argc, char** argv, ProgramContext& program, const AgentEngine& engine) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   // The status window is hidden most of the time and closing other windows
   // must not end the program: only the status window's close does.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  auto status_window = std::make_unique<TProgramStatusDialog>(program);
+  auto status_window = std::make_unique<TProgramStatusDialog>(program, engine);
   SessionEndWatcher session_end([&] { status_window->EndSession(); });
+  // Without a notification area the window is the only sign of the program.
+  status_window->ShowWithoutTray();
+  if (const auto problem = UnwritableProgramFolder(program.profile_prefix)) WarnAtStart(*problem);
 
   setpriority(PRIO_PROCESS, 0, kIdleNice);
   QApplication::exec();
+  if (status_window->RunAbandoned()) {
+    // The session ended and the run's task did not return in time. Every
+    // setting is already in its file (the stores write through); the stores
+    // stay as they are, since the run's thread may still read them, and the
+    // process ends without waiting for that thread.
+    ReportAbandonedRun(TProgramStatusDialog::kSessionEndGraceMs);
+    _exit(0);
+  }
 }
 
 }  // namespace
 
-int ProgramMain(int argc, char** argv) {
+int ProgramMain(int argc, char** argv, const AgentEngine& engine) {
   ProgramContext& program = Program();
   program.profile_prefix = profile::PrefixFromArguments(argc, argv);
   const std::string& prefix = program.profile_prefix;
 
-  // When the event cannot be made at all (no safe folder for it) the program
-  // runs all the same, only without the guard, as with a failed event before.
   const auto claim = program.instance_event.Create(profile::InstanceEventName(prefix));
   if (claim == platform::SingleInstanceEvent::Outcome::kAlreadyExists) {
     platform::SingleInstanceEvent::Signal(profile::InstanceEventName(prefix));
     return 0;
+  }
+  // Unguarded, a second instance could write the same files.
+  if (claim == platform::SingleInstanceEvent::Outcome::kFailed) {
+    ReportNoInstanceGuard(prefix);
+    return 1;
   }
 
   _LoadRasDLL();  // without the provider, dial-up is simply unavailable
@@ -54,7 +70,7 @@ int ProgramMain(int argc, char** argv) {
   program.state = _OpenPersistentState(profile::StateFileName(prefix).c_str());
   if (program.setup != nullptr && program.state != nullptr) {
     ApplyFirstRunDefaults(*program.setup, prefix);
-    RunWindows(argc, argv, program);
+    RunWindows(argc, argv, program, engine);
   }
 
   _CloseSetup(program.setup);

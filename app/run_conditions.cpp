@@ -34,5 +34,7 @@ int32_t ReceiveRate(uint32_t count, uint32_t last_count, uint32_t tick, uint32_t
   const auto bytes = static_cast<int32_t>(count - last_count);
   const auto milliseconds = static_cast<int32_t>(tick - last_tick);
   if (milliseconds == 0) return 0;
-  return bytes / milliseconds;
+  // In 64 bits: INT32_MIN / -1 does not fit 32 bits (and traps there); its
+  // quotient is kept modulo 2^32, as every other quotient fits.
+  return static_cast<int32_t>(int64_t{bytes} / int64_t{milliseconds});
 }

@@ -32,6 +32,7 @@ bool RunAvailable(const RunConditionInputs& inputs);
 bool AutomaticRunDue(const RunConditionInputs& inputs);
 
 // Bytes per millisecond between two readings of the received-bytes counter:
-// both differences taken modulo 2^32, divided as signed 32-bit numbers; 0
+// both differences taken modulo 2^32, divided as signed 32-bit numbers (the
+// one quotient that does not fit, INT32_MIN / -1, wraps to INT32_MIN); 0
 // when no time passed.
 int32_t ReceiveRate(uint32_t count, uint32_t last_count, uint32_t tick, uint32_t last_tick);

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,6 +24,7 @@
 #include "app/program_icons.h"
 #include "app/program_context.h"
 #include "app/system_counters.h"
+#include "app/taskbar_button.h"
 #include "app/text_convert.h"
 
 namespace {
@@ -33,8 +33,10 @@ constexpr int kSchedulerTickMs = 1000;
 constexpr int kIdleMeterTickMs = 5000;
 // How long each tick waits for a second start of the program.
 constexpr int kInstanceWaitMs = 258;
-// How long the run icon shows before the flash back to the idle icon.
+// How long the idle icon shows when the run icon flashes.
 constexpr int kFlashPauseMs = 200;
+// How long a hint stays visible.
+constexpr int kHintShowMs = 10000;
 // The history list keeps this many lines before the newest.
 constexpr int kHistoryLines = 128;
 constexpr int kProgressPanelWidth = 75;
@@ -47,6 +49,7 @@ QPushButton* MakeButton(const char* name, const char* text, const char* hint, QW
   auto* button = new QPushButton(QString::fromLatin1(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(QString::fromLatin1(hint));
+  button->setToolTipDuration(kHintShowMs);
   return button;
 }
 
@@ -59,13 +62,25 @@ QLabel* MakePanel(const char* name, int width, QWidget* parent) {
   return panel;
 }
 
+// The icon's tip: the program's title, and the profile's name (the prefix
+// without its "_") for any profile but the default.
+QString TrayTip(const std::string& profile_prefix) {
+  QString tip = QCoreApplication::applicationName();
+  if (profile_prefix.empty()) return tip;
+  return tip + QStringLiteral(" (") + FromCp1252(profile_prefix.substr(0, profile_prefix.size() - 1)) +
+         QStringLiteral(")");
+}
+
 }  // namespace
 
 SchedulerClock SystemSchedulerClock() { return SchedulerClock{SystemTickCount, DialUpBytesReceived}; }
 
 TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentEngine& engine,
                                            SchedulerClock clock)
-    : TTrayIconForm(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    // A dialog with system menu and minimize box: the window manager offers
+    // no maximize (and the size is fixed, below).
+    : TTrayIconForm(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                  Qt::WindowCloseButtonHint),
       program_(program),
       engine_(engine),
@@ -75,6 +90,7 @@ TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentE
 
   history_list_ = new QListWidget(this);
   history_list_->setObjectName(QStringLiteral("HistoryList"));
+  history_list_->setToolTipDuration(kHintShowMs);
   run_ = MakeButton("Run", "Run", "Check mail, and upload files as necessary", this);
   settings_ = MakeButton("Settings", "Settings...", "Open Quorvane Control Center", this);
   exit_ = MakeButton("Exit", "Exit", "Exit program", this);
@@ -113,6 +129,7 @@ TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentE
   layout->addWidget(history_list_);
   layout->addLayout(buttons);
   layout->addWidget(status_bar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   popup_menu1_ = new QMenu(this);
   popup_menu1_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -140,8 +157,17 @@ TProgramStatusDialog::TProgramStatusDialog(ProgramContext& program, const AgentE
   connect(stop_, &QPushButton::clicked, this, [this] { StopClick(); });
   connect(history_list_, &QListWidget::itemClicked, this, [this] { HistoryListClick(); });
 
-  AddTrayIcon(kTrayIconIdentifier, kIdleIcon, QCoreApplication::applicationName());
-  no_tray_ = !TrayIconShown();
+  AddTrayIcon(kTrayIconIdentifier, kIdleIcon, TrayTip(program_.profile_prefix));
+
+  // The flash back from the idle icon to the run icon, while a run exists.
+  flash_back_ = new QTimer(this);
+  flash_back_->setSingleShot(true);
+  flash_back_->setInterval(kFlashPauseMs);
+  connect(flash_back_, &QTimer::timeout, this, [this] { SetTrayIcon(kRunIcon); });
+  session_end_grace_ = new QTimer(this);
+  session_end_grace_->setSingleShot(true);
+  session_end_grace_->setInterval(kSessionEndGraceMs);
+  connect(session_end_grace_, &QTimer::timeout, this, [this] { AbandonRun(); });
 
   timer1_ = new QTimer(this);
   timer1_->setInterval(kSchedulerTickMs);
@@ -227,7 +253,24 @@ void TProgramStatusDialog::ExitClick() {
   close();
 }
 
-void TProgramStatusDialog::EndSession() { ExitClick(); }
+void TProgramStatusDialog::EndSession() {
+  ExitClick();
+  // A run still working was interrupted; the session waits for it only so
+  // long, counted from its first end (a repeated one does not restart it).
+  if (agent_ != nullptr && !session_end_grace_->isActive()) session_end_grace_->start();
+}
+
+void TProgramStatusDialog::AbandonRun() {
+  if (agent_ == nullptr) return;  // collected in the meantime
+  run_abandoned_ = true;
+  // Not quit(): that first asks the windows to close, and this one refuses
+  // while the run exists.
+  QCoreApplication::exit(0);
+}
+
+void TProgramStatusDialog::ShowWithoutTray() {
+  if (!TrayIconShown()) ShowInFront();
+}
 
 void TProgramStatusDialog::SettingsClick() {
   shape1_->hide();
@@ -270,9 +313,9 @@ void TProgramStatusDialog::Timer1Timer() {
       if (flash_counter_ < 1) {
         ++flash_counter_;
       } else {
+        // Back to the run icon by a timer, so the idle icon is painted.
         SetTrayIcon(kIdleIcon);
-        QThread::msleep(kFlashPauseMs);
-        SetTrayIcon(kRunIcon);
+        flash_back_->start();
         flash_counter_ = 0;
       }
     } else {
@@ -321,6 +364,7 @@ void TProgramStatusDialog::Timer2Timer() {
 
 void TProgramStatusDialog::CollectRun() {
   if (dialled_) _HangUpRas();
+  flash_back_->stop();
   delete agent_;  // waits the moment until the thread has really ended
   agent_ = nullptr;
   ClearRunningMainTask();
@@ -347,12 +391,12 @@ void TProgramStatusDialog::SetRunControls(bool running) {
 
 bool TProgramStatusDialog::CanClose() {
   if (!exit_requested_) {
-    // The close box only hides the window; without a notification area it
-    // is minimized instead, so it can still be reached.
-    if (no_tray_) {
-      showMinimized();
-    } else {
+    // The close box only hides the window; while no notification area
+    // shows the icon it is minimized instead, so it can still be reached.
+    if (TrayIconShown()) {
       hide();
+    } else {
+      showMinimized();
     }
     return false;
   }
@@ -382,9 +426,15 @@ void TProgramStatusDialog::closeEvent(QCloseEvent* event) {
 void TProgramStatusDialog::showEvent(QShowEvent* event) {
   TPersistentState* state = program_.state;
   // Spontaneous events only tell of the window system (un)minimizing it.
+  // The position kept is the client area's, as hideEvent stores it: the
+  // window manager's frame lies around it and never shifts it.
   if (!event->spontaneous() && state->Integer("Status Window") != 0) {
-    move(state->Number("Status Window - Left"), state->Number("Status Window - Top"));
+    setGeometry(QRect(QPoint(static_cast<int32_t>(state->Number("Status Window - Left")),
+                             static_cast<int32_t>(state->Number("Status Window - Top"))),
+                      size()));
   }
+  // The icon is the way to the window: no task-bar button while it shows.
+  if (!event->spontaneous() && TrayIconShown()) KeepOffTaskBar(this);
   TTrayIconForm::showEvent(event);
 }
 
@@ -392,8 +442,8 @@ void TProgramStatusDialog::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) {
     TPersistentState* state = program_.state;
     state->Integer("Status Window", 1);
-    state->Number("Status Window - Left", static_cast<uint32_t>(x()));
-    state->Number("Status Window - Top", static_cast<uint32_t>(y()));
+    state->Number("Status Window - Left", static_cast<uint32_t>(geometry().x()));
+    state->Number("Status Window - Top", static_cast<uint32_t>(geometry().y()));
   }
   TTrayIconForm::hideEvent(event);
 }

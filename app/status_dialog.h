@@ -60,9 +60,20 @@ class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
   void SetupMenuItemClick();
   void Status1Click();
 
+  // How long the end of the session waits for an interrupted run.
+  static constexpr int kSessionEndGraceMs = 5000;
+
   // The session is ending: the program may end, and exits as Exit does,
-  // stopping a run first.
+  // stopping a run first. When the run has not ended kSessionEndGraceMs
+  // later, the window gives it up: the loop ends with RunAbandoned() set
+  // and the run still existing (nothing may wait for it then).
   void EndSession();
+  bool RunAbandoned() const { return run_abandoned_; }
+
+  // At start: shows the window when no notification area shows the icon, so
+  // the program is not invisible. A notification area that appears later
+  // takes the icon, and the close box then hides the window again.
+  void ShowWithoutTray();
 
   // A click on the notification-area icon: the open control center comes to
   // the front for either button; otherwise as the tray form does.
@@ -88,6 +99,7 @@ class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
 
  private:
   void AgentThreadDone();
+  void AbandonRun();
   // Frees an ended run and records its end.
   void CollectRun();
   bool CanClose();
@@ -115,9 +127,7 @@ class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
   int flash_counter_ = 0;
   // The settings highlight blinks while no mailbox is configured.
   bool highlight_toggle_ = false;
-  // Without a notification area the close box minimizes the window instead
-  // of hiding it, so it stays reachable.
-  bool no_tray_ = false;
+  bool run_abandoned_ = false;
 
   QListWidget* history_list_;
   QLabel* progress_panel_;
@@ -129,6 +139,8 @@ class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
   QFrame* shape1_;
   QTimer* timer1_;
   QTimer* timer2_;
+  QTimer* flash_back_;
+  QTimer* session_end_grace_;
   QMenu* popup_menu1_;
   QAction* run_menu_item_;
   QAction* suspend_;

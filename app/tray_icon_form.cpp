@@ -14,6 +14,10 @@ TTrayIconForm::TTrayIconForm(QWidget* parent, Qt::WindowFlags flags)
 
 bool TTrayIconForm::NotifyIcon(int message, uint32_t flags) {
   if (identifier_ == 0) return false;
+  // The change always goes to the icon object, so that a notification area
+  // that appears later shows the icon as it is now (or not at all); whether
+  // one shows it now decides only the answer.
+  const bool was_shown = TrayIconShown();
   switch (message) {
     case kNotifyAdd:
       tray_->setIcon(ProgramIcon(icon_.c_str()));
@@ -21,14 +25,12 @@ bool TTrayIconForm::NotifyIcon(int message, uint32_t flags) {
       tray_->show();
       return TrayIconShown();
     case kNotifyModify:
-      if (!TrayIconShown()) return false;
       if (flags & kFlagIcon) tray_->setIcon(ProgramIcon(icon_.c_str()));
       if (flags & kFlagTip) tray_->setToolTip(tip_.left(kMaxTipLength));
-      return true;
+      return was_shown;
     case kNotifyDelete:
-      if (!TrayIconShown()) return false;
       tray_->hide();
-      return true;
+      return was_shown;
     default:
       return false;
   }

@@ -33,8 +33,10 @@ class TTrayIconForm : public QWidget {
   TTrayIconForm(QWidget* parent, Qt::WindowFlags flags);
 
   // Adds, modifies or deletes the icon. False, doing nothing, while the
-  // identifier is 0; false when the notification area refused (there is
-  // none, or the icon is not there to modify or delete).
+  // identifier is 0. Otherwise the change is made to the icon, and the
+  // answer is false when no notification area shows it (there is none, or
+  // the icon is not there to modify or delete): a notification area that
+  // appears later shows the icon as the last change left it.
   bool NotifyIcon(int message, uint32_t flags);
   // Keeps identifier, icon (a resource name of ProgramIcon) and tip, sets
   // added, and adds the icon.

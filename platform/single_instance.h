@@ -2,17 +2,22 @@
 // name: the first process to create the name owns it until it ends; any later
 // process finds it existing and may signal the owner.
 //
-// On this platform the name is a lock file held with flock() plus a listening
-// Unix socket beside it, both in a folder only the user can enter:
-// $XDG_RUNTIME_DIR/quorvane when that variable names an absolute folder,
-// otherwise /tmp/quorvane-<uid>. The folder must be a real folder owned by the
-// user with no rights for group or others, or nothing is created in it.
-// - The lock goes with the process, so a crashed owner never leaves a name
-//   that blocks the next start; the next owner replaces the stale socket.
-// - Other local users cannot enter the folder, and the owner also ignores any
-//   connection whose peer is not of its own user id.
-// - Names are arbitrary bytes (they come from the command line); they are
-//   encoded into safe file names and never act as paths.
+// On this platform the name is a listening Unix socket in the abstract
+// namespace, "quorvane/" + user id + "/" + the session's runtime folder's
+// hash + "/" + the encoded name. Nothing of it lies in a file system:
+// - no file can be deleted from under a running owner, and the name goes
+//   with the process, so a crashed owner never leaves a name that blocks
+//   the next start;
+// - the session's runtime folder ($XDG_RUNTIME_DIR, or none) is part of the
+//   name, so separate sessions of one user (and tests) stay apart;
+// - abstract names carry no rights, so identity is checked instead: the owner
+//   ignores every connection whose peer is not of its own user id, a name held
+//   by another user's process is refused (kFailed), and signals go only to an
+//   owner of the own user id;
+// - names are arbitrary bytes (they come from the command line); they are
+//   encoded and never act as paths.
+// Abstract names belong to the network namespace: processes in different
+// namespaces do not see each other's names.
 #pragma once
 
 #include <string>
@@ -23,8 +28,9 @@ class SingleInstanceEvent {
  public:
   enum class Outcome {
     kCreated,        // this process owns the name now
-    kAlreadyExists,  // another live process owns it
-    kFailed,         // no folder, or a system call failed; nothing is owned
+    kAlreadyExists,  // another live process of the same user owns it
+    kFailed,         // another user's process holds it, or a system call
+                     // failed; nothing is owned
   };
 
   SingleInstanceEvent() = default;
@@ -48,13 +54,16 @@ class SingleInstanceEvent {
 
   // Signals the owner of `name`. Waits up to timeout_ms for the owner to be
   // ready to listen (an owner that has just taken the name may not listen
-  // yet). True when the signal was delivered to a listening owner.
+  // yet). True when the signal was delivered to a listening owner of the
+  // calling user.
   static bool Signal(const std::string& name, int timeout_ms = 2000);
 
+  // The abstract socket name of `name` for the calling user and session,
+  // without the leading NUL byte.
+  static std::string SocketName(const std::string& name);
+
  private:
-  int lock_fd_ = -1;
   int listen_fd_ = -1;
-  std::string socket_path_;
 };
 
 }  // namespace platform

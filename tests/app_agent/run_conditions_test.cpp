@@ -89,6 +89,9 @@ TEST(RunConditionsTest, ReceiveRate) {
       {50000, 0xFFFFFF9Cu, 5000, 0xFFFFF000u, 5},  // the tick wrapped too (9096 ms)
       {0, 50000, 10000, 5000, -10},             // the counter went back (a new link)
       {5000, 0, 7000, 7000, 0},                 // no time passed
+      // INT32_MIN bytes in -1 ms (the tick went back by one): the quotient
+      // does not fit 32 bits and wraps, and the process lives on.
+      {0x80000000u, 0, 4999, 5000, INT32_MIN},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReceiveRate(c.count, c.last_count, c.tick, c.last_tick), c.rate)

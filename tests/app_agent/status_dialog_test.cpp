@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -26,6 +28,9 @@
 
 #include "app/program_context.h"
 #include "tests/app_support/child_process.h"
+#include "tests/app_support/desktop_display.h"
+#include "tests/app_support/dial_up_provider.h"
+#include "tests/app_support/screen_pixels.h"
 #include "tests/app_support/qt_pump.h"
 #include "tests/app_support/scripted_engine.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +39,7 @@ namespace {
 
 using apptest::ScriptedEngine;
 using apptest::ScriptedTask;
+using apptest::ScopedDialUpProvider;
 
 const char* const kTaskNames[] = {"MAIL RETRIEVAL", "MAIL DISPATCH", "HTML", "FILE MANAGEMENT",
                                   "FILE DELIVERY"};
@@ -67,6 +73,11 @@ class StatusDialogTest : public ::testing::Test {
     }
     fake_uptime_ms = 3600000;
     fake_received.reset();
+    MakeDialog();
+  }
+  // A new status window, as at a start of the program.
+  void MakeDialog() {
+    dialog_.reset();
     dialog_ = std::make_unique<TProgramStatusDialog>(Program(), ScriptedEngine::Get().Calls(),
                                                      SchedulerClock{FakeTickCount, FakeReceived});
     history_ = dialog_->findChild<QListWidget*>("HistoryList");
@@ -76,6 +87,8 @@ class StatusDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     dialog_.reset();
+    Program().profile_prefix.clear();
+    if (apptest::DesktopDisplay* desktop = apptest::TestDesktop()) desktop->StartTray();
     _CloseSetup(Program().setup);
     _ClosePersistentState(Program().state);
     Program().setup = nullptr;
@@ -117,6 +130,18 @@ class StatusDialogTest : public ::testing::Test {
     const long stored = std::stol(StateFileValue("Last Agent Run Time"));
     EXPECT_LE(std::labs(stored - LocalSecondsNow()), 120);
   }
+
+  // The test desktop without its notification area, once Qt noticed; null
+  // offscreen.
+  static apptest::DesktopDisplay* StopTray() {
+    apptest::DesktopDisplay* desktop = apptest::TestDesktop();
+    if (desktop == nullptr) return nullptr;
+    desktop->StopTray();
+    EXPECT_TRUE(apptest::PumpUntil([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, 5000));
+    return desktop;
+  }
+  // Lets the window system catch up (the window manager frames and maps).
+  static void Settle() { apptest::PumpUntil([] { return false; }, 300); }
 
   qvtest::TempDir folder_;
   std::unique_ptr<TProgramStatusDialog> dialog_;
@@ -211,7 +236,7 @@ TEST_F(StatusDialogTest, WindowDestroyedDuringARunStopsAndWaitsForIt) {
   EXPECT_EQ(log.back(), "uninitialize");
 }
 
-TEST_F(StatusDialogTest, CloseBoxKeepsTheProgramRunningAndHidingRemembersThePlace) {
+TEST_F(StatusDialogTest, CloseBoxHidesAndThePlaceSurvivesRestarts) {
   dialog_->show();
   dialog_->close();
   if (dialog_->TrayIconShown()) {
@@ -221,16 +246,25 @@ TEST_F(StatusDialogTest, CloseBoxKeepsTheProgramRunningAndHidingRemembersThePlac
     EXPECT_TRUE(dialog_->isMinimized());
   }
   dialog_->showNormal();
-  dialog_->move(40, 50);
-  EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->pos().x() == 40; }, 5000));
+  const QPoint place(200, 150);
+  dialog_->setGeometry(QRect(place, dialog_->size()));
+  ASSERT_TRUE(apptest::PumpUntil([&] { return dialog_->geometry().topLeft() == place; }, 5000));
   dialog_->hide();
   EXPECT_EQ(StateFileValue("Status Window"), "1");
-  EXPECT_EQ(StateFileValue("Status Window - Left"), "40");
-  EXPECT_EQ(StateFileValue("Status Window - Top"), "50");
-  // The next show goes back there.
-  dialog_->move(0, 0);
-  dialog_->show();
-  EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->pos() == QPoint(40, 50); }, 5000));
+  EXPECT_EQ(StateFileValue("Status Window - Left"), "200");
+  EXPECT_EQ(StateFileValue("Status Window - Top"), "150");
+  // Each start goes back there, framed by the window manager, and stores the
+  // same place again: the window does not creep.
+  for (int start = 0; start < 3; ++start) {
+    MakeDialog();
+    dialog_->show();
+    EXPECT_TRUE(apptest::PumpUntil([&] { return dialog_->geometry().topLeft() == place; }, 5000))
+        << "start " << start;
+    Settle();
+    dialog_->hide();
+    EXPECT_EQ(StateFileValue("Status Window - Left"), "200") << "start " << start;
+    EXPECT_EQ(StateFileValue("Status Window - Top"), "150") << "start " << start;
+  }
 }
 
 TEST_F(StatusDialogTest, NoRunWithoutAMailbox) {
@@ -373,6 +407,187 @@ TEST_F(StatusDialogTest, TextsFromServersAreShownAsPlainText) {
   history_->setCurrentRow(0);
   emit history_->itemClicked(history_->item(0));
   EXPECT_TRUE(history_->toolTip().contains(QStringLiteral("&lt;img src=x&gt; &amp; more")));
+}
+
+// What the user reads: captions, hints and how long they show, the menu's
+// items in order, and a window that is a fixed-size dialog with system menu
+// and minimize box.
+TEST_F(StatusDialogTest, CaptionsHintsMenuAndWindowForm) {
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* hint;
+  } buttons[] = {
+      {"Run", "Run", "Check mail, and upload files as necessary"},
+      {"Settings", "Settings...", "Open Quorvane Control Center"},
+      {"Exit", "Exit", "Exit program"},
+      {"Stop", "Stop", "Abort the update operation"},
+  };
+  for (const auto& b : buttons) {
+    QPushButton* button = Button(b.name);
+    ASSERT_NE(button, nullptr) << b.name;
+    EXPECT_EQ(button->text().toStdString(), b.caption);
+    EXPECT_EQ(button->toolTip().toStdString(), b.hint);
+    EXPECT_EQ(button->toolTipDuration(), 10000) << b.name;
+  }
+  EXPECT_EQ(history_->toolTipDuration(), 10000);
+  EXPECT_FALSE(Button("Stop")->isEnabled());
+
+  std::vector<std::string> items;
+  for (QAction* action : dialog_->PopupMenu()->actions()) {
+    items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"&Status", "&Run", "S&uspend", "&Setup...", "-", "E&xit"}));
+  EXPECT_TRUE(dialog_->PopupMenu()->actions().front()->font().bold()) << "the default item";
+  EXPECT_TRUE(Action("Suspend")->isCheckable());
+
+  EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Quorvane"));
+  const Qt::WindowFlags flags = dialog_->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  dialog_->show();
+  Settle();
+  EXPECT_EQ(dialog_->minimumSize(), dialog_->maximumSize()) << "resizable";
+
+  apptest::DesktopDisplay* desktop = apptest::TestDesktop();
+  if (desktop == nullptr) return;
+  // What the window manager makes of it.
+  const std::vector<uint32_t> windows = desktop->ManagedWindows("Quorvane");
+  ASSERT_EQ(windows.size(), 1u);
+  const std::vector<std::string> actions = desktop->AllowedActions(windows[0]);
+  auto allowed = [&](const char* action) {
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+  };
+  EXPECT_TRUE(allowed("_NET_WM_ACTION_MINIMIZE"));
+  EXPECT_TRUE(allowed("_NET_WM_ACTION_CLOSE"));
+  EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+  EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_VERT"));
+  EXPECT_FALSE(allowed("_NET_WM_ACTION_RESIZE"));
+  // The icon leads to the window: no task-bar button, at every show.
+  for (int show = 0; show < 2; ++show) {
+    const std::vector<std::string> states = desktop->WindowStates(windows[0]);
+    EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR"), states.end())
+        << "show " << show;
+    dialog_->hide();
+    Settle();
+    dialog_->show();
+    Settle();
+  }
+}
+
+// The icon's tip names the profile, but for the default one.
+TEST_F(StatusDialogTest, TipNamesTheProfile) {
+  EXPECT_EQ(dialog_->TrayIcon()->toolTip(), QStringLiteral("Quorvane"));
+  Program().profile_prefix = "test_";
+  MakeDialog();
+  EXPECT_EQ(dialog_->TrayIcon()->toolTip(), QStringLiteral("Quorvane (test)"));
+  Program().profile_prefix = std::string(70, 'p') + "_";
+  MakeDialog();
+  EXPECT_EQ(dialog_->TrayIcon()->toolTip(), QStringLiteral("Quorvane (") + QString(53, QLatin1Char('p')));
+}
+
+// "Hide System Tray Icon" with the notification area coming up only after
+// the program (autostart before the panel): the icon stays hidden.
+TEST_F(StatusDialogTest, HiddenIconStaysHiddenWhenTheTrayComesLater) {
+  apptest::DesktopDisplay* desktop = StopTray();
+  Program().setup->Integer("Hide System Tray Icon", 1);
+  MakeDialog();
+  EXPECT_FALSE(dialog_->TrayIconShown());
+  dialog_->Timer2Timer();
+  EXPECT_FALSE(dialog_->TrayIcon()->isVisible()) << "the hide was dropped without a tray";
+  if (desktop == nullptr) return;
+  ASSERT_TRUE(desktop->StartTray());
+  Settle();
+  EXPECT_FALSE(dialog_->TrayIcon()->isVisible());
+  EXPECT_FALSE(dialog_->TrayIconShown());
+  EXPECT_EQ(apptest::ScreenPixels(apptest::IconColour("MAINICON2")), 0) << "the icon is in the tray";
+}
+
+// Without a notification area the window shows at start and its close box
+// minimizes it; once a notification area comes, the icon is there and the
+// close box hides the window again.
+TEST_F(StatusDialogTest, WithoutATrayTheWindowShowsUntilATrayComes) {
+  apptest::DesktopDisplay* desktop = StopTray();
+  MakeDialog();
+  dialog_->ShowWithoutTray();
+  EXPECT_TRUE(dialog_->isVisible());
+  dialog_->close();
+  EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->isMinimized(); }, 5000));
+  if (desktop == nullptr) return;
+  ASSERT_TRUE(desktop->StartTray());
+  EXPECT_TRUE(apptest::PumpUntil([this] { return dialog_->TrayIconShown(); }, 5000));
+  dialog_->showNormal();
+  Settle();
+  dialog_->close();
+  EXPECT_FALSE(dialog_->isVisible());
+  // With the tray there from the start, nothing shows.
+  MakeDialog();
+  dialog_->ShowWithoutTray();
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
+// During a run the icon shows the run colour and, every second tick, the
+// idle colour for a moment: long enough to be painted. (On a busy machine a
+// single flash may pass between two looks at the screen, so the screen is
+// watched over a few of them.)
+TEST_F(StatusDialogTest, RunIconFlashes) {
+  std::atomic<bool> waiting{false};
+  ScriptWaitingForStop("MAIL RETRIEVAL", &waiting);
+  dialog_->RunClick();
+  ASSERT_TRUE(apptest::PumpUntil([&] { return waiting.load(); }));
+  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON");
+  const bool on_desktop = apptest::TestDesktop() != nullptr;
+  bool idle_painted = false;
+  for (int flash = 0; flash < 10 && !idle_painted; ++flash) {
+    dialog_->Timer1Timer();
+    EXPECT_EQ(dialog_->TrayIconName(), "MAINICON");
+    dialog_->Timer1Timer();
+    ASSERT_EQ(dialog_->TrayIconName(), "MAINICON2") << "the flash is over before anything was painted";
+    ASSERT_TRUE(apptest::PumpUntil(
+        [&] {
+          if (on_desktop && !idle_painted) {
+            idle_painted = apptest::ScreenPixels(apptest::IconColour("MAINICON2")) > 0;
+          }
+          return dialog_->TrayIconName() == "MAINICON";
+        },
+        5000));
+    if (!on_desktop) break;
+  }
+  if (on_desktop) {
+    EXPECT_TRUE(idle_painted) << "the tray never showed the idle colour during the run";
+    EXPECT_TRUE(apptest::PumpUntil(
+        [] { return apptest::ScreenPixels(apptest::IconColour("MAINICON")) > 0; }, 5000));
+  }
+  dialog_->StopClick();
+  ASSERT_TRUE(WaitCollected());
+  EXPECT_EQ(dialog_->TrayIconName(), "MAINICON2");
+}
+
+// A run with "Use dial-up Networking" and no connection dials first, through
+// the provider, and hangs up the connection it made when it is collected.
+TEST_F(StatusDialogTest, RunDialsFirstAndHangsUpWhenCollected) {
+  ScopedDialUpProvider provider(folder_.File("script.txt"), "entry Office\n");
+  ASSERT_TRUE(provider.Loaded());
+  for (const char* name : kTaskNames) ScriptedEngine::Get().ScriptReporting(name, 1);
+  Program().setup->Integer("Use dial-up Networking", 1);
+  Program().setup->String("Dial-Up Networking Entry", "Office");
+  Program().setup->String("Dial-Up Networking Account", "user");
+  Program().setup->String("Dial-Up Networking Password", "secret");
+  dialog_->RunClick();
+  EXPECT_EQ(provider.Count("dials"), 1);
+  EXPECT_EQ(provider.LastDial().rfind("Office", 0), 0u) << provider.LastDial();
+  ASSERT_TRUE(WaitCollected());
+  EXPECT_EQ(provider.Count("hang-ups"), 1);
+  ExpectRunRecorded();
+  // With the connection there already, nothing is dialled or hung up.
+  provider.Script("entry Office\nconnection Office\n");
+  provider.Reset();
+  Program().state->DateTime("Last Agent Run Time", 0);
+  dialog_->RunClick();
+  ASSERT_TRUE(WaitCollected());
+  EXPECT_EQ(provider.Count("dials"), 0);
+  EXPECT_EQ(provider.Count("hang-ups"), 0);
 }
 
 }  // namespace

@@ -1,22 +1,25 @@
 // The per-user single-instance event: ownership, signalling, stale names left
-// by a crash, several names side by side, and other users kept out.
+// by a crash, names that no file deletion frees, several names side by side,
+// and other users kept out.
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <stddef.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "tests/app_support/name_squatter.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,8 +43,6 @@ class SingleInstanceTest : public ::testing::Test {
       unsetenv("XDG_RUNTIME_DIR");
     }
   }
-  std::string Folder() const { return runtime_.path() + "/quorvane"; }
-
   qvtest::TempDir runtime_;
 
  private:
@@ -63,10 +64,33 @@ TEST_F(SingleInstanceTest, FirstCreatesLaterFindItAndOwnerSeesEachSignalOnce) {
   EXPECT_TRUE(owner.Wait(1000));
   EXPECT_FALSE(owner.Wait(0)) << "two signals before a wait count as one (auto reset)";
 
-  // The folder holds nothing another user could enter.
-  struct stat info;
-  ASSERT_EQ(stat(Folder().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // Nothing lies in a file system that anyone could delete or enter.
+  EXPECT_TRUE(std::filesystem::is_empty(runtime_.path()));
+}
+
+// A cleaner of temporary folders (or a user) deleting what it finds must not
+// let a second process of the profile start.
+TEST_F(SingleInstanceTest, DeletingFilesDoesNotFreeTheName) {
+  SingleInstanceEvent owner;
+  ASSERT_EQ(owner.Create("clean_Quorvane"), Outcome::kCreated);
+  for (const auto& entry : std::filesystem::directory_iterator(runtime_.path())) {
+    std::filesystem::remove_all(entry.path());
+  }
+  std::filesystem::remove_all("/tmp/quorvane-" + std::to_string(geteuid()));
+  SingleInstanceEvent second;
+  EXPECT_EQ(second.Create("clean_Quorvane"), Outcome::kAlreadyExists);
+  ASSERT_TRUE(SingleInstanceEvent::Signal("clean_Quorvane"));
+  EXPECT_TRUE(owner.Wait(1000));
+}
+
+// Sessions with separate runtime folders have separate names.
+TEST_F(SingleInstanceTest, SessionsHaveNamesOfTheirOwn) {
+  SingleInstanceEvent here;
+  ASSERT_EQ(here.Create("Quorvane"), Outcome::kCreated);
+  qvtest::TempDir other_session;
+  setenv("XDG_RUNTIME_DIR", other_session.path().c_str(), 1);
+  SingleInstanceEvent there;
+  EXPECT_EQ(there.Create("Quorvane"), Outcome::kCreated);
 }
 
 // An owner may take and drop the connection before the signalling side has
@@ -129,7 +153,7 @@ TEST_F(SingleInstanceTest, CrashedOwnerLeavesNoNameThatBlocks) {
   if (child == 0) {
     SingleInstanceEvent doomed;
     if (doomed.Create("crash_Quorvane") != Outcome::kCreated) _exit(1);
-    abort();  // no Close: the socket file stays behind
+    abort();  // no Close
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -151,18 +175,29 @@ TEST_F(SingleInstanceTest, NamesNeverActAsPaths) {
     ASSERT_TRUE(SingleInstanceEvent::Signal(name)) << name;
     EXPECT_TRUE(owner.Wait(1000)) << name;
   }
-  // Everything was made inside the folder, as plain files and sockets.
-  for (const auto& entry : std::filesystem::directory_iterator(runtime_.path())) {
-    EXPECT_EQ(entry.path().filename(), "quorvane");
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
-    EXPECT_FALSE(entry.is_directory()) << entry.path();
-  }
+  EXPECT_TRUE(std::filesystem::is_empty(runtime_.path())) << "a name made a file";
 }
 
-TEST_F(SingleInstanceTest, UnsafeFolderIsRefused) {
-  ASSERT_EQ(mkdir(Folder().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+// Fork a child that drops to the user nobody and runs `body`; its exit code.
+int AsOtherUser(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Abstract names carry no rights: another user may take ours first. Such a
+// name is refused, not taken for a running instance of ours, and no signal
+// goes to it.
+TEST_F(SingleInstanceTest, NameHeldByAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  apptest::NameSquatter squatter(SingleInstanceEvent::SocketName("Quorvane"));
+  ASSERT_TRUE(squatter.Holding());
   SingleInstanceEvent owner;
   EXPECT_EQ(owner.Create("Quorvane"), Outcome::kFailed);
   EXPECT_FALSE(SingleInstanceEvent::Signal("Quorvane", 100));
@@ -172,30 +207,23 @@ TEST_F(SingleInstanceTest, OtherUserCannotSignal) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   SingleInstanceEvent owner;
   ASSERT_EQ(owner.Create("Quorvane"), Outcome::kCreated);
-  // The runtime folder itself must be passable for the other user, so only
-  // the event folder's own rights keep it out.
-  ASSERT_EQ(chmod(runtime_.path().c_str(), 0711), 0);
-
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(2);
-    // Same environment, so the same folder: it is not ours, so it is refused.
-    if (SingleInstanceEvent::Signal("Quorvane", 200)) _exit(1);
-    // Nor can the socket be reached directly.
-    const std::string path = runtime_.path() + "/quorvane/Quorvane.sock";
+  const std::string ours = SingleInstanceEvent::SocketName("Quorvane");
+  const int code = AsOtherUser([&] {
+    // The same profile of another user is another name.
+    if (SingleInstanceEvent::Signal("Quorvane", 200)) return 1;
+    // Our name reached directly, with the signal byte: the owner ignores it.
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ours.copy(address.sun_path + 1, sizeof address.sun_path - 2);
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) _exit(3);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user reached the event";
-  EXPECT_FALSE(owner.Wait(200));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + ours.size());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) return 3;
+    (void)!send(fd, "S", 1, MSG_NOSIGNAL);
+    close(fd);
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(owner.Wait(200)) << "the other user signalled the owner";
 }
 
 }  // namespace

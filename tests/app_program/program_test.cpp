@@ -2,7 +2,9 @@
 // first-run defaults once, a second start of a running profile only signals
 // it, and a crowd of starts of one profile leaves exactly one running.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/single_instance.h"
 #include "tests/app_support/child_process.h"
+#include "tests/app_support/name_squatter.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -57,9 +61,32 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(run.ExitCode(), 0);
   }
 
+  // Waits until `file` (a path) holds `text`.
+  static bool WaitForText(const std::string& file, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartBoundMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (qvtest::ReadFile(file).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   qvtest::TempDir program_;
   qvtest::TempDir runtime_;
+  qvtest::TempDir output_;  // standard error of the children
 };
+
+bool UpForAutomaticRuns() {
+  std::ifstream uptime_file("/proc/uptime");
+  double uptime = 0;
+  uptime_file >> uptime;
+  return uptime >= 330;
+}
+
+// A mailbox the scheduler sees as configured, and runs without dial-up.
+constexpr char kRunnableSetup[] =
+    "[Quorvane]\nPOP3 Server=127.0.0.1\nPOP3 Port=1\nPOP3 Account=a\n"
+    "POP3 Password=b\nSMTP Server=127.0.0.1\nSMTP Port=1\nDial Up On Demand=1\n";
 
 TEST_F(ProgramTest, ProfileRunWritesPrefixedDefaultsOnce) {
   RunOnce("test");
@@ -101,14 +128,9 @@ TEST_F(ProgramTest, ProfileRunWritesPrefixedDefaultsOnce) {
 // With a mailbox configured the scheduler runs the engine's agent at its
 // first tick (the profile never ran); the run ends in the prefixed state file.
 TEST_F(ProgramTest, ScheduledRunOfTheEngineIsRecordedInThePrefixedStateFile) {
-  std::ifstream uptime_file("/proc/uptime");
-  double uptime = 0;
-  uptime_file >> uptime;
-  if (uptime < 330) GTEST_SKIP() << "automatic runs wait until the system is up for 5 minutes";
+  if (!UpForAutomaticRuns()) GTEST_SKIP() << "automatic runs wait until the system is up for 5 minutes";
   // A mailbox on a local port nobody listens on: the tasks fail at once.
-  qvtest::WriteFile(program_.File("run_setup.ini"),
-                    "[Quorvane]\nPOP3 Server=127.0.0.1\nPOP3 Port=1\nPOP3 Account=a\n"
-                    "POP3 Password=b\nSMTP Server=127.0.0.1\nSMTP Port=1\nDial Up On Demand=1\n");
+  qvtest::WriteFile(program_.File("run_setup.ini"), kRunnableSetup);
   ChildProgram run({"run"}, program_.path(), runtime_.path());
   ASSERT_TRUE(WaitForSetting("run_state.ini", "Last Agent Run Time"));
   run.EndSession();
@@ -174,6 +196,77 @@ TEST_F(ProgramTest, TwentySimultaneousStartsLeaveExactlyOneRunning) {
   survivor->EndSession();
   ASSERT_TRUE(survivor->WaitExit(kStartBoundMs));
   EXPECT_EQ(survivor->ExitCode(), 0);
+}
+
+// The session ends during a run whose task never returns, not even when it is
+// interrupted: the program gives the run a few seconds, then ends and says so.
+TEST_F(ProgramTest, SessionEndDuringAHungRunEndsTheProgramAfterAGracePeriod) {
+  if (!UpForAutomaticRuns()) GTEST_SKIP() << "automatic runs wait until the system is up for 5 minutes";
+  qvtest::WriteFile(program_.File("hung_setup.ini"), kRunnableSetup);
+  apptest::ChildOptions hung;
+  hung.program = HUNG_TASK_PROGRAM;
+  hung.stderr_path = output_.File("stderr");
+  ChildProgram run({"hung"}, program_.path(), runtime_.path(), hung);
+  ASSERT_TRUE(WaitForText(program_.File("hung task running"), "running")) << "no run started";
+  run.EndSession();
+  ASSERT_TRUE(run.WaitExit(kStartBoundMs)) << "the session's end did not end the program";
+  EXPECT_EQ(run.ExitCode(), 0);
+  EXPECT_NE(qvtest::ReadFile(program_.File("error.log")).find("did not end within 5 seconds"),
+            std::string::npos);
+  EXPECT_NE(qvtest::ReadFile(hung.stderr_path).find("did not end within 5 seconds"), std::string::npos);
+}
+
+// A program folder that cannot be written loses every setting: the program
+// says so at start (on standard error; the message box is not held up for).
+TEST_F(ProgramTest, UnwritableProgramFolderIsSaidAtStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a read-only mount";
+  apptest::ChildOptions read_only;
+  // A mount namespace of its own in which the program folder is read-only.
+  read_only.wrapper = {"unshare", "--mount", "--", "sh", "-c",
+                       "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"", program_.path()};
+  read_only.stderr_path = output_.File("stderr");
+  ChildProgram run({"ro"}, program_.path(), runtime_.path(), read_only);
+  EXPECT_TRUE(WaitForText(read_only.stderr_path, "The program folder cannot be written (" +
+                                                     program_.path() + "/)"))
+      << qvtest::ReadFile(read_only.stderr_path);
+  run.EndSession();
+  ASSERT_TRUE(run.WaitExit(kStartBoundMs));
+  EXPECT_EQ(run.ExitCode(), 0);
+  // A writable one says nothing.
+  apptest::ChildOptions writable;
+  writable.stderr_path = output_.File("stderr writable");
+  ChildProgram fine({"rw"}, program_.path(), runtime_.path(), writable);
+  ASSERT_TRUE(WaitForSetting("rw_setup.ini", "Agent Run Time Interval"));
+  fine.EndSession();
+  ASSERT_TRUE(fine.WaitExit(kStartBoundMs));
+  EXPECT_EQ(qvtest::ReadFile(writable.stderr_path).find("cannot be written"), std::string::npos);
+}
+
+// Without a single-instance guard (another user's process holds the name)
+// the program does not run unguarded: it says why and ends having opened no
+// store.
+TEST_F(ProgramTest, WithoutAGuardTheProgramSaysSoAndDoesNotStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const char* own_session = getenv("XDG_RUNTIME_DIR");
+  const std::string kept = own_session != nullptr ? own_session : "";
+  setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);  // the child's session
+  const std::string name = platform::SingleInstanceEvent::SocketName("guard_Quorvane");
+  if (own_session != nullptr) {
+    setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  apptest::NameSquatter squatter(name);
+  ASSERT_TRUE(squatter.Holding());
+  apptest::ChildOptions options;
+  options.stderr_path = output_.File("stderr");
+  ChildProgram run({"guard"}, program_.path(), runtime_.path(), options);
+  ASSERT_TRUE(run.WaitExit(kStartBoundMs));
+  EXPECT_EQ(run.ExitCode(), 1);
+  const std::string said = "Cannot make sure that only one Quorvane serves the profile \"guard_Quorvane\"";
+  EXPECT_NE(qvtest::ReadFile(options.stderr_path).find(said), std::string::npos);
+  EXPECT_NE(qvtest::ReadFile(program_.File("error.log")).find(said), std::string::npos);
+  EXPECT_FALSE(fs::exists(program_.File("guard_setup.ini")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/app_support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/app_support/desktop_display.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -18,21 +20,25 @@ namespace apptest {
 std::string ProgramPath() { return std::string(QV_BINARY_DIR) + "/bin/quorvane"; }
 
 ChildProgram::ChildProgram(const std::vector<std::string>& arguments,
-                           const std::string& program_dir, const std::string& runtime_dir) {
+                           const std::string& program_dir, const std::string& runtime_dir,
+                           const ChildOptions& options) {
+  // The desktop run's children use its display; others run offscreen.
+  const bool on_desktop = TestDesktop() != nullptr;
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("QUORVANE_PROGRAM_DIR=", 0) == 0 || text.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-        text.rfind("QT_QPA_PLATFORM=", 0) == 0) {
+        (!on_desktop && text.rfind("QT_QPA_PLATFORM=", 0) == 0)) {
       continue;
     }
     environment.push_back(text);
   }
   environment.push_back("QUORVANE_PROGRAM_DIR=" + program_dir);
   environment.push_back("XDG_RUNTIME_DIR=" + runtime_dir);
-  environment.push_back("QT_QPA_PLATFORM=offscreen");
+  if (!on_desktop) environment.push_back("QT_QPA_PLATFORM=offscreen");
 
-  std::vector<std::string> argv_text = {ProgramPath()};
+  std::vector<std::string> argv_text = options.wrapper;
+  argv_text.push_back(options.program);
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : argv_text) argv.push_back(text.data());
@@ -48,7 +54,14 @@ ChildProgram::ChildProgram(const std::vector<std::string>& arguments,
   sigaddset(&mask, SIGTERM);
   posix_spawnattr_setsigmask(&attributes, &mask);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  if (posix_spawn(&pid_, argv[0], nullptr, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!options.stderr_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, options.stderr_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
 }
 

@@ -12,13 +12,25 @@ namespace apptest {
 // The program built beside the tests.
 std::string ProgramPath();
 
+// What a child program is besides its arguments and folders.
+struct ChildOptions {
+  // The executable.
+  std::string program = ProgramPath();
+  // A command the program is started through ("unshare", ...); the program
+  // and its arguments follow it.
+  std::vector<std::string> wrapper;
+  // Where its standard error goes (empty: the test's own).
+  std::string stderr_path;
+};
+
 class ChildProgram {
  public:
   // Starts the program with `arguments`, QUORVANE_PROGRAM_DIR = program_dir
-  // and XDG_RUNTIME_DIR = runtime_dir, on the offscreen platform, with
+  // and XDG_RUNTIME_DIR = runtime_dir, on the offscreen platform (on the
+  // test desktop in the desktop run), with
   // SIGTERM held back until the program is ready to handle it.
   ChildProgram(const std::vector<std::string>& arguments, const std::string& program_dir,
-               const std::string& runtime_dir);
+               const std::string& runtime_dir, const ChildOptions& options = ChildOptions());
   // Kills a child still running and reaps it.
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;

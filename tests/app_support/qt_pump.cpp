@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include "tests/app_support/desktop_display.h"
+
 namespace apptest {
 
 void EnsureApplication() {
@@ -11,6 +13,7 @@ void EnsureApplication() {
   static char name[] = "quorvane-test";
   static char* argv[] = {name, nullptr};
   static QApplication* application = [] {
+    TestDesktop();  // the desktop run's display, before Qt picks its platform
     auto* made = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,8 +6,9 @@
 
 namespace apptest {
 
-// Makes the process's application object on first use (offscreen platform,
-// set by the tests' environment).
+// Makes the process's application object on first use: on the offscreen
+// platform set by the tests' environment, or on the test desktop in the
+// desktop run (TestDesktop).
 void EnsureApplication();
 
 // Processes window-thread events until `done` holds or timeout_ms passed;
