@@ -2,14 +2,16 @@
 
 #include <brontel/contributor.h>
 
+#include <new>
+
 TContentObjectPtr NewContentObject(int32_t kind) {
   switch (kind) {
     case kKindResourceList:
-      return TContentObjectPtr(new TLinkList());
+      return TContentObjectPtr(new (std::nothrow) TLinkList);
     case kKindSurveyQuestion:
-      return TContentObjectPtr(new TSurveyQuestion());
+      return TContentObjectPtr(new (std::nothrow) TSurveyQuestion);
     default:
-      return TContentObjectPtr(new TForum());
+      return TContentObjectPtr(new (std::nothrow) TForum);
   }
 }
 

@@ -21,7 +21,7 @@ struct TContentObjectDeleter {
 using TContentObjectPtr = std::unique_ptr<TForum, TContentObjectDeleter>;
 
 // A closed object of the kind: a TLinkList for 3, a TSurveyQuestion for 4,
-// a plain TForum for every other value.
+// a plain TForum for every other value; null when memory ran out.
 TContentObjectPtr NewContentObject(int32_t kind);
 // "resource list" (3), "survey question" (4), "contributor" (2), else
 // "message forum".

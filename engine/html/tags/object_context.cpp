@@ -93,7 +93,7 @@ int TObjectContext::OpenAt(int32_t index, int32_t kind, const char* folder) {
   if (index >= 0 && index < static_cast<int32_t>(names_.size())) {
     const char* name = names_[static_cast<size_t>(index)].c_str();
     TContentObjectPtr object = NewContentObject(kind);
-    if (folder && object->Open(name, folder, TForum::kReadWrite, 0, TForum::kShareExclusive)) {
+    if (folder && object && object->Open(name, folder, TForum::kReadWrite, 0, TForum::kShareExclusive)) {
       open_ = std::move(object);
       open_index_ = index;
       open_kind_ = kind;
