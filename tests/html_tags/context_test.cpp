@@ -86,6 +86,16 @@ TEST_F(TagTest, ListsOfOneKindAndAnotherDoNotMix) {
             "<P>Plans Debian Plans</P>");
 }
 
+TEST_F(TagTest, ObjectHeldOpenElsewhereGivesItsReason) {
+  TForum* held = _OpenForum("General", Folder().c_str());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(Page("<P>$General.OBJECT_NAME$ $General.Hello.MESSAGE_SUBJECT$</P>"),
+            "<P>***ERROR: Cannot open resource*** ***ERROR: Cannot open data file of message forum General***</P>");
+  _CloseForum(held);
+  // Nothing stayed open: the next tag tries again.
+  EXPECT_EQ(Page("<P>$General.Hello.MESSAGE_SUBJECT$</P>"), "<P>Hello</P>");
+}
+
 TEST_F(TagTest, EmptyForumDropsTheRepeatedRow) {
   TForum* forum = _CreateForum("Empty", Folder().c_str());
   ASSERT_NE(forum, nullptr);

@@ -36,6 +36,8 @@ void ResetTagEngine() {
 void ResetObjectContext() {
   TTagGeneration generation;
   TTagEngine& engine = TTagEngine::Instance();
+  // A message of the object must not outlive it.
+  engine.messages().CloseMessage();
   engine.objects().Reset();
 }
 

@@ -79,9 +79,10 @@ class TTagGeneration {
 void SetTagError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Empties the tag error text.
 void ResetTagEngine();
-// Closes and empties the object context (ObjectContext::Reset).
+// Closes the open message, then closes and empties the object context
+// (TObjectContext::Reset).
 void ResetObjectContext();
-// Closes and empties the message context (MessageContext::Reset).
+// Closes and empties the message context (TMessageContext::Reset).
 void ResetMessageContext();
 // The settings reference of the engine (TTagEngine::set_settings).
 void SetTagSettings(TSetup* settings);
