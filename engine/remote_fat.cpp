@@ -97,7 +97,7 @@ void TRemoteFAT::Load() {
 }
 
 void TRemoteFAT::Save() const {
-  std::vector<FatChange> changes;
+  std::vector<platform::IniChange> changes;
   for (const std::unique_ptr<TRemoteDirectory>& directory : directories_) {
     if (!directory->Changed()) continue;
     const std::string& section = directory->Name();
@@ -108,5 +108,5 @@ void TRemoteFAT::Save() const {
       if (platform::IsStorableIniKey(record->Name())) changes.push_back({section, record->Name(), FormatValue(*record)});
     }
   }
-  WriteFatChanges(changes, path_.c_str());
+  platform::WriteIniStrings(changes, path_.c_str());
 }

@@ -23,11 +23,3 @@ std::vector<std::string> ReadFatNames(const char* section, const char* path) {
   for (const char* name = buffer.data(); *name != '\0'; name += strlen(name) + 1) names.emplace_back(name);
   return names;
 }
-
-bool WriteFatChanges(const std::vector<FatChange>& changes, const char* path) {
-  for (const FatChange& change : changes) {
-    const char* value = change.value ? change.value->c_str() : nullptr;
-    if (!platform::WriteIniString(change.section.c_str(), change.key.c_str(), value, path)) return false;
-  }
-  return true;
-}
