@@ -8,7 +8,7 @@ constexpr TaskRegistration kTasks[] = {
     {"MAIL DISPATCH", nullptr},    // MakeDispatchTask
     {"HTML", nullptr},             // MakeHTMLTask
     {"FILE MANAGEMENT", nullptr},  // MakeLinkTask
-    {"FILE DELIVERY", nullptr},    // MakeFileTask
+    {"FILE DELIVERY", MakeFileTask},
 };
 
 }  // namespace

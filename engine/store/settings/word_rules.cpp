@@ -24,9 +24,9 @@ bool NeedsTrailingSeparator(const char* path, size_t length) {
   return length > 0 && path[length - 1] != '\\' && path[length - 1] != '/';
 }
 
-char PathSeparatorFor(const char* path) { return strchr(path, '/') != nullptr ? '/' : '\\'; }
-
 }  // namespace
+
+char PathSeparatorFor(const char* path) { return strchr(path, '/') != nullptr ? '/' : '\\'; }
 
 BRONTEL_C int32_t HasWordPrefix(const char* text, const char* word) {
   if (text == nullptr || word == nullptr) return 0;

@@ -13,6 +13,9 @@
 // Room for a directory value with its separator and terminator.
 inline constexpr size_t kDirectoryValueSize = 260;
 
+// The separator a path uses: "/" when it holds a "/" anywhere, else "\".
+char PathSeparatorFor(const char* path);
+
 // The directory rule, which the settings and state stores and the content
 // objects (not the items) apply to every text they keep: the text to keep
 // for `value` under `key`. When key holds a word beginning "directory"

@@ -1,0 +1,137 @@
+// The delivery task against pyftpdlib and vsftpd on port 21.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+
+#include "engine/task_factory.h"
+#include "tests/engine_file_task/file_task_support.h"
+
+namespace {
+
+using qvtest::DeliveryTest;
+using qvtest::FtpServer;
+using qvtest::ReadFile;
+
+TEST(FileTaskRegistration, TheFactoryMakesItForFileDelivery) {
+  qvtest::EngineFolder folder;
+  TTask* task = CreateTaskByName(RegisteredTasks(), "File Delivery", folder.setup(), folder.state());
+  EXPECT_NE(dynamic_cast<TFileTask*>(task), nullptr);
+  delete task;
+}
+
+// Server kind, passive data connections, indirect transfer.
+using Mode = std::tuple<FtpServer::Kind, bool, bool>;
+
+class FileTaskMirror : public DeliveryTest, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(FileTaskMirror, DISABLED_MirrorsTheSiteAndThenSendsOnlyWhatChanged) {
+  const auto [kind, passive, indirect] = GetParam();
+  StartServer(kind);
+  folder_.setup()->Number("Passive FTP Data Mode", passive ? 1 : 0);
+  folder_.setup()->Number("Indirect FTP transfer", indirect ? 1 : 0);
+  WriteSiteFile("index.htm", "<p>home</p>");
+  WriteSiteFile("old.htm", "to be deleted");
+  WriteSiteFile("empty.htm", "");
+  WriteSiteFile("pics/logo.gif", qvtest::BinaryBytes(70000));
+  WriteSiteFile("pics/deep/note.txt", "deep");
+
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  EXPECT_EQ(Differences(), "");
+  EXPECT_EQ(Sent("STOR").size(), 5u);
+  if (indirect) {
+    EXPECT_EQ(Sent("STOR TEMP.FTP").size(), 5u);
+    EXPECT_EQ(Sent("RNTO").size(), 5u);
+  }
+
+  const size_t before = server_->Commands().size();
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  EXPECT_EQ(server_->Commands().size(), before) << "nothing changed: not even a log-on";
+
+  WriteSiteFile("index.htm", "<p>home, changed</p>");
+  ASSERT_EQ(std::remove((site_ + "/old.htm").c_str()), 0);
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  EXPECT_EQ(Differences(), "");
+  EXPECT_EQ(Sent("STOR").size(), 6u);
+  EXPECT_EQ(Sent("DELE old.htm").size(), 1u);
+  if (indirect) {
+    EXPECT_EQ(Sent("STOR TEMP.FTP").size(), 6u);
+    EXPECT_EQ(Sent("RNFR TEMP.FTP").size(), 6u);
+    EXPECT_TRUE(history_.Has("Updated index.htm successfully")) << history_.Joined();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FileTaskMirror,
+                         ::testing::Values(Mode{FtpServer::kPyftpdlib, true, false},
+                                           Mode{FtpServer::kPyftpdlib, false, true},
+                                           Mode{FtpServer::kVsftpd, true, true},
+                                           Mode{FtpServer::kVsftpd, false, false}));
+
+TEST_F(DeliveryTest, DISABLED_AnUnconfirmedUploadIsNotRecordedAndGoesAgainNextTime) {
+  qvtest::FtpServerOptions options;
+  options.after_data = {{"STOR", 552}};
+  StartServer(FtpServer::kPyftpdlib, options);
+  WriteSiteFile("index.htm", "<p>home</p>");
+  EXPECT_EQ(Deliver(), 1);
+  EXPECT_TRUE(history_.Has("Cannot transfer index.htm (Remote) completely")) << history_.Joined();
+  EXPECT_EQ(ReadFile(TableFile()).find("index.htm"), std::string::npos) << ReadFile(TableFile());
+  EXPECT_EQ(Deliver(), 1);
+  EXPECT_EQ(Sent("STOR index.htm").size(), 2u);
+}
+
+TEST_F(DeliveryTest, DISABLED_AChangeOnlyInASubfolderIsDelivered) {
+  StartServer(FtpServer::kPyftpdlib);
+  WriteSiteFile("index.htm", "<p>home</p>");
+  WriteSiteFile("sub/page.htm", "one");
+  ASSERT_EQ(Deliver(), 1);
+  WriteSiteFile("sub/page.htm", "two, longer");
+  ASSERT_EQ(Deliver(), 1);
+  EXPECT_EQ(Differences(), "");
+  EXPECT_EQ(Sent("STOR page.htm").size(), 2u);
+}
+
+TEST_F(DeliveryTest, DISABLED_NamesAreLoweredUnlessTheyAreLongAndUnsafeNamesStayLocal) {
+  StartServer(FtpServer::kPyftpdlib);
+  WriteSiteFile("INDEX.HTM", "home");
+  WriteSiteFile("Long Name.html", "long");
+  WriteSiteFile("a=b.htm", "unsafe");
+  WriteSiteFile("..\\up.htm", "unsafe");
+  ASSERT_EQ(Deliver(), 1);
+  EXPECT_EQ(ReadFile(RemoteSite() + "/index.htm"), "home");
+  EXPECT_EQ(ReadFile(RemoteSite() + "/Long Name.html"), "long");
+  EXPECT_EQ(Sent("STOR").size(), 2u);
+  EXPECT_TRUE(history_.Has("a=b.htm: its name cannot be kept")) << history_.Joined();
+  const std::string table = ReadFile(TableFile());
+  EXPECT_NE(table.find("index.htm=4,"), std::string::npos) << table;
+  EXPECT_EQ(table.find("a=b"), std::string::npos) << table;
+}
+
+TEST_F(DeliveryTest, DISABLED_AFailedLogOnStoresNoTimeAndAnEmptyLocalDirectoryIsRefused) {
+  StartServer(FtpServer::kPyftpdlib);
+  WriteSiteFile("index.htm", "home");
+  folder_.setup()->String("FTP Password", "wrong");
+  EXPECT_EQ(Deliver(), 0);
+  EXPECT_TRUE(history_.Has("Cannot log onto 127.0.0.1")) << history_.Joined();
+  EXPECT_EQ(folder_.StateValue("Last Site Transfer Time"), "<missing>");
+
+  folder_.setup()->String("Local Directory", "");
+  EXPECT_EQ(Deliver(), 0);
+  EXPECT_TRUE(history_.Has("no local directory")) << history_.Joined();
+  EXPECT_TRUE(Sent("STOR").empty());
+}
+
+TEST_F(DeliveryTest, NoServerAndNothingChangedMeanNothingToDo) {
+  TFileTask without_server(folder_.setup(), folder_.state());
+  EXPECT_EQ(without_server.Run(), 1);
+  EXPECT_EQ(folder_.state()->Number("Last line executed"), 84u);
+
+  folder_.setup()->String("FTP Server", "127.0.0.1");
+  folder_.state()->Time("Last Site Update Time", TTime(1990, 1, 1, 0, 0, 0));
+  folder_.state()->Time("Last Site Transfer Time", TTime(2099, 1, 1, 0, 0, 0));
+  TFileTask up_to_date(folder_.setup(), folder_.state());
+  EXPECT_EQ(up_to_date.Run(), 1);
+  EXPECT_EQ(folder_.state()->Number("Last line executed"), 84u);
+}
+
+}  // namespace
