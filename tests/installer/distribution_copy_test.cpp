@@ -40,6 +40,13 @@ mode_t Mode(const std::string& path) {
   return info.st_mode;
 }
 
+// Copies the build's distribution into the folder `target` (no trailing "/").
+QStringList Install(const std::string& target, bool program_files_only = false,
+                    const char* own_name = "installer") {
+  return CopyDistribution(DistributionFolder(), QString::fromStdString(target) + u'/',
+                          program_files_only, QString::fromUtf8(own_name));
+}
+
 // Every listed file lies in `target` as a regular file equal to the
 // distribution's, with the same permission bits.
 void ExpectSameAsDistribution(const std::string& target) {
@@ -83,9 +90,7 @@ TEST(DistributionFolder, HoldsExactlyTheListAndTheInstaller) {
 TEST(CopyDistribution, CopiesEveryListedFileWithItsBytesAndRunBits) {
   qvtest::TempDir home;
   const std::string target = home.File("Quorvane");
-  EXPECT_TRUE(CopyDistribution(DistributionFolder(), QString::fromStdString(target) + u'/', false,
-                               QStringLiteral("installer"))
-                  .isEmpty());
+  EXPECT_TRUE(Install(target).isEmpty());
   ExpectSameAsDistribution(target);
   EXPECT_EQ(access((target + "/installer").c_str(), F_OK), -1);
   // Nothing else lies there: no temporary file was left behind.
@@ -98,9 +103,7 @@ TEST(CopyDistribution, CopiesEveryListedFileWithItsBytesAndRunBits) {
 TEST(CopyDistribution, ProgramFilesOnlyCopiesJustTheProgramAndItsLibraries) {
   qvtest::TempDir home;
   const std::string target = home.File("Quorvane");
-  EXPECT_TRUE(CopyDistribution(DistributionFolder(), QString::fromStdString(target) + u'/', true,
-                               QStringLiteral("installer"))
-                  .isEmpty());
+  EXPECT_TRUE(Install(target, true).isEmpty());
   for (const DistributionFile& file : DistributionFiles()) {
     const bool copied = access((target + "/" + file.name).c_str(), F_OK) == 0;
     EXPECT_EQ(copied, file.kind == DistributionKind::kProgram) << file.name;
@@ -110,9 +113,7 @@ TEST(CopyDistribution, ProgramFilesOnlyCopiesJustTheProgramAndItsLibraries) {
 TEST(CopyDistribution, NeverCopiesItsOwnFile) {
   qvtest::TempDir home;
   const std::string target = home.File("Quorvane");
-  EXPECT_TRUE(CopyDistribution(DistributionFolder(), QString::fromStdString(target) + u'/', false,
-                               QStringLiteral("initial sites.inf"))
-                  .isEmpty());
+  EXPECT_TRUE(Install(target, false, "initial sites.inf").isEmpty());
   EXPECT_EQ(access((target + "/initial sites.inf").c_str(), F_OK), -1);
   EXPECT_EQ(access((target + "/quorvane").c_str(), F_OK), 0);
 }
@@ -120,8 +121,7 @@ TEST(CopyDistribution, NeverCopiesItsOwnFile) {
 TEST(CopyDistribution, CreatesOneFolderLevelOnly) {
   qvtest::TempDir home;
   const std::string target = home.File("missing/Quorvane");
-  const QStringList failed = CopyDistribution(
-      DistributionFolder(), QString::fromStdString(target) + u'/', false, QStringLiteral("installer"));
+  const QStringList failed = Install(target);
   EXPECT_EQ(failed.size(), static_cast<qsizetype>(DistributionFiles().size()));
   EXPECT_EQ(access(home.File("missing").c_str(), F_OK), -1);
 }
@@ -149,10 +149,7 @@ TEST(CopyDistribution, FollowsNoSymbolicLinkAndSkipsMissingFiles) {
 TEST(CopyDistribution, SecondInstallReplacesProgramFilesAndKeepsUserData) {
   qvtest::TempDir home;
   const std::string target = home.File("Quorvane");
-  const QString target_folder = QString::fromStdString(target) + u'/';
-  ASSERT_TRUE(CopyDistribution(DistributionFolder(), target_folder, false,
-                               QStringLiteral("installer"))
-                  .isEmpty());
+  ASSERT_TRUE(Install(target).isEmpty());
 
   WriteFile(target + "/quorvane", "an older program");
   chmod((target + "/quorvane").c_str(), 0600);
@@ -167,9 +164,7 @@ TEST(CopyDistribution, SecondInstallReplacesProgramFilesAndKeepsUserData) {
   ASSERT_EQ(mkdir((target + "/HTML Cache").c_str(), 0755), 0);
   WriteFile(target + "/HTML Cache/qv_messages.htm", "<p>site</p>");
 
-  EXPECT_TRUE(CopyDistribution(DistributionFolder(), target_folder, false,
-                               QStringLiteral("installer"))
-                  .isEmpty());
+  EXPECT_TRUE(Install(target).isEmpty());
   ExpectSameAsDistribution(target);
   EXPECT_EQ(ReadFile(home.File("elsewhere")), "not ours");
   EXPECT_EQ(ReadFile(target + "/setup.ini"), "[Quorvane]\nAgent Run Time Interval=45\n");
