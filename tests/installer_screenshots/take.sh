@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# take.sh [build folder] [output folder]
+# Builds the screenshot program and runs it on a virtual X display (Xvfb),
+# leaving setup_window.png and folder_picker.png in the output folder
+# (default: <build folder>/screenshots).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$top/build}
+out=${2:-$build/screenshots}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -G Ninja >/dev/null
+fi
+cmake --build "$build" --target installer_screenshots
+mkdir -p "$out"
+unset QT_QPA_PLATFORM
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/installer_screenshots" "$out"
