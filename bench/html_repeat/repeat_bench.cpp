@@ -1,8 +1,13 @@
 // Expands a one-row repeat block in the middle of a page for 100, 1,000 and
 // 10,000 items and prints the time and the element store's size for each,
 // with the ratios between successive counts: ten times the items should take
-// about ten times the time and the memory.
-#include <chrono>
+// about ten times the time and the memory. The time is the process's CPU
+// time, best of three: on a machine busy with other work, wall-clock time
+// grows with every time slice the run waits for, and a run ten times longer
+// waits for more of them.
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +16,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // $ITEM$ writes the current item; outside the rows it writes itself back as
 // the marker and registers the block.
@@ -69,9 +78,9 @@ Figures Expand(const std::string& page, int32_t count) {
     document.set_resolver(&resolver);
     document.BeginWrite();
     document.Write(page.data(), static_cast<int>(page.size()));
-    const auto start = Clock::now();
+    const double start = CpuSeconds();
     document.ExpandRepeatBlocks();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    best = std::min(best, CpuSeconds() - start);
     figures = {best, document.Elements().Capacity(), document.ElementCount()};
   }
   return figures;
@@ -81,7 +90,7 @@ Figures Expand(const std::string& page, int32_t count) {
 
 int main() {
   const std::string page = Page();
-  std::printf("%8s %12s %10s %12s %10s %10s\n", "rows", "seconds", "x time", "store bytes", "x memory", "elements");
+  std::printf("%8s %12s %10s %12s %10s %10s\n", "rows", "cpu seconds", "x time", "store bytes", "x memory", "elements");
   Figures previous{};
   for (int32_t count : {100, 1000, 10000}) {
     const Figures f = Expand(page, count);

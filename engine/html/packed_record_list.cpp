@@ -1,5 +1,6 @@
 #include "engine/html/packed_record_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,9 @@ int32_t RoundUpToBlockUnit(int32_t size) {
   return (size + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
 }
 
+// The smallest multiple of `step` (> 0) that is at least `bytes`, and one
+// step at least.
+int64_t WholeSteps(int64_t bytes, int32_t step) { return std::max<int64_t>((bytes + step - 1) / step, 1) * step; }
 
 }  // namespace
 
@@ -36,8 +40,12 @@ void TPackedRecordList::ResetCursor() {
 
 int TPackedRecordList::Grow(int32_t record_size) {
   const int64_t needed = int64_t{record_size} + used_ + kSlack;
-  int64_t capacity = capacity_;
-  while (capacity < needed) capacity += growth_;
+  // By whole steps, and by half the block at least, so that a list filled
+  // record by record copies each byte a bounded number of times however
+  // large it gets; near the size limit, by just the steps needed.
+  const int64_t shortfall = needed - capacity_;
+  int64_t capacity = capacity_ + WholeSteps(std::max<int64_t>(shortfall, capacity_ / 2), growth_);
+  if (capacity > INT32_MAX) capacity = capacity_ + WholeSteps(shortfall, growth_);
   if (capacity > INT32_MAX) return 0;
   // realloc keeps every byte of the old block, or leaves it untouched.
   auto* grown = static_cast<unsigned char*>(std::realloc(block_, static_cast<size_t>(capacity)));

@@ -96,7 +96,8 @@ class TPackedRecordList {
   // Bytes that always stay free behind the last record.
   static constexpr int32_t kSlack = 16;
 
-  // EnsureRoom when the block is too small: grows it by whole steps.
+  // EnsureRoom when the block is too small: grows it by whole steps, as
+  // many as needed and enough for half its size more.
   int Grow(int32_t record_size);
   void ResetCursor();
   // Moves the cursor to record `index` (0 <= index <= Count()), walking

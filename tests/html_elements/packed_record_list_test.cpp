@@ -73,6 +73,23 @@ TEST(PackedRecordList, GrowsByAsManyStepsAsNeededAndKeepsEveryByte) {
   EXPECT_EQ(Payloads(list), expected);
 }
 
+TEST(PackedRecordList, AListFilledRecordByRecordGrowsByHalfItsSizeAtLeast) {
+  // Fixed steps would copy a large block over and over (a repeat block of
+  // thousands of rows fills the list record by record).
+  TPackedRecordList list = DocumentList();
+  int32_t capacity = list.Capacity();
+  int growths = 0;
+  while (list.Capacity() < 4 * 1024 * 1024) {
+    ASSERT_NE(list.Append(40), nullptr);
+    if (list.Capacity() == capacity) continue;
+    ++growths;
+    EXPECT_EQ(list.Capacity() % 4096, 0);
+    EXPECT_GE(list.Capacity(), capacity + std::max(4096, capacity / 2)) << capacity;
+    capacity = list.Capacity();
+  }
+  EXPECT_LE(growths, 20);
+}
+
 TEST(PackedRecordList, InsertAtCountAppendsAndPastCountFails) {
   TPackedRecordList list = DocumentList();
   AppendText(list, "a");
