@@ -164,6 +164,7 @@ TEST(MimeReader, Decodings) {
 }
 
 TEST(MimeReader, ParametersAndHeaders) {
+  const std::string too_long = "multipart/mixed; boundary=" + std::string(300, 'b');
   struct Case {
     const char* header;
     const char* value;
@@ -178,7 +179,7 @@ TEST(MimeReader, ParametersAndHeaders) {
       {"Content-Type", "multipart/mixed; boundary=token;x=1", nullptr, nullptr, {"token"}},
       {"Content-Type", "multipart/mixed; boundary=\"\"", nullptr, nullptr, {}},
       {"Content-Type", "multipart/mixed", nullptr, nullptr, {}},
-      {"Content-Type", ("multipart/mixed; boundary=" + std::string(300, 'b')).c_str(), nullptr, nullptr, {}},
+      {"Content-Type", too_long.c_str(), nullptr, nullptr, {}},
       {"Content-Disposition", "attachment; filename=\"a.txt\"", nullptr, "a.txt", {}},
       {"Content-Disposition", "inline; filename*=utf-8''na%C3%AFve.txt", nullptr, "na\xc3\xafve.txt", {}},
       {"Content-Disposition", "form-data; filename=\"a.txt\"", nullptr, nullptr, {}},
