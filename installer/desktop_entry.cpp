@@ -39,8 +39,7 @@ QString DirectoryEntry(const QString& name) {
 
 QString MenuFile(const QString& name, const QString& directory_file, const QString& category) {
   return QStringLiteral(
-             "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-             " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+             "<?xml version=\"1.0\"?>\n"
              "<Menu>\n"
              "  <Name>Applications</Name>\n"
              "  <Menu>\n"
