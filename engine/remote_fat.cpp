@@ -83,9 +83,7 @@ TRemoteDirectory* TRemoteFAT::RemoteDirectoryRecord(const char* key) {
 void TRemoteFAT::Load() {
   for (const std::string& section : ReadFatNames(nullptr, path_.c_str())) {
     auto directory = std::make_unique<TRemoteDirectory>(section.c_str(), true);
-    for (const std::string& key : ReadFatNames(section.c_str(), path_.c_str())) {
-      char value[48];
-      platform::ReadIniString(section.c_str(), key.c_str(), "0,0", value, sizeof value, path_.c_str());
+    for (const auto& [key, value] : platform::ReadIniSection(section.c_str(), path_.c_str())) {
       uint32_t size = 0;
       uint32_t checksum = 0;
       ParseValue(value, &size, &checksum);

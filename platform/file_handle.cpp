@@ -29,6 +29,15 @@ int OpenFlags(uint32_t access, Disposition disposition) {
   return flags;
 }
 
+// open(2), again when a signal interrupted it.
+int OpenRetrying(const char* path, int flags) {
+  int descriptor;
+  do {
+    descriptor = open(path, flags, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
 timespec TimeOrOmit(const FileTime* time) {
   if (time == nullptr) return timespec{0, UTIME_OMIT};
   return TimespecFromFileTime(*time);
@@ -51,11 +60,19 @@ File& File::operator=(File&& other) noexcept {
 bool File::Open(const char* name, uint32_t access, Disposition disposition, uint32_t /*share*/,
                 uint32_t flags_and_attributes) {
   Close();
-  const std::string path = ResolveExistingName(name);
+  const int flags = OpenFlags(access, disposition);
+  // A name that may create a file is looked up first, so that an existing
+  // file whose name differs only in case is the one opened; any other name is
+  // looked up only when it does not open as given.
   int descriptor;
-  do {
-    descriptor = open(path.c_str(), OpenFlags(access, disposition), 0666);
-  } while (descriptor < 0 && errno == EINTR);
+  if ((flags & O_CREAT) != 0) {
+    descriptor = OpenRetrying(ResolveExistingName(name).c_str(), flags);
+  } else {
+    descriptor = OpenRetrying(name, flags);
+    if (descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+      descriptor = OpenRetrying(ResolveExistingName(name).c_str(), flags);
+    }
+  }
   if (descriptor < 0) return false;
   struct stat status {};
   if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {

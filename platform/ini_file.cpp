@@ -103,6 +103,16 @@ uint32_t ReadIniKeys(const char* section, char* buffer, uint32_t size, const cha
   return CopyList(ReadText(path)->Keys(section), buffer, size);
 }
 
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const char* section, const char* path) {
+  const std::shared_ptr<const IniText> text = ReadText(path);
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (std::string& key : text->Keys(section)) {
+    std::string value = text->Find(section, key).value_or("");
+    entries.emplace_back(std::move(key), std::move(value));
+  }
+  return entries;
+}
+
 uint32_t ReadIniSectionNames(char* buffer, uint32_t size, const char* path) {
   return CopyList(ReadText(path)->SectionNames(), buffer, size);
 }

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -50,6 +51,11 @@ uint32_t ReadIniString(const char* section, const char* key, const char* default
 // size - 2 (0 for a size below 2). The section must not be null.
 uint32_t ReadIniKeys(const char* section, char* buffer, uint32_t size, const char* path);
 uint32_t ReadIniSectionNames(char* buffer, uint32_t size, const char* path);
+
+// The entries of `section` as (key, value) pairs, in file order: each key
+// that ReadIniKeys lists, with the value ReadIniString reads for it. One read
+// for the whole section, where a key-by-key read checks the file once per key.
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const char* section, const char* path);
 
 // Sets `key` = `value` in `section` of `path`, creating the file and the
 // section when they are missing; a null `value` deletes the key (deleting

@@ -1,9 +1,11 @@
 // Delivery of an unchanged site of 10,000 files (100 folders of 100) to one
 // pyftpdlib server on port 21: by the delivery task, which compares with its
 // remote file table, and by lftp's "mirror -R --only-newer", which lists the
-// server. Each starts from a delivered site; the second deliveries' times, uploads and commands sent are printed with their
-// ratio. lftp's first copy is made by copying the site into the server's
-// folder, which leaves the remote files newer. Run inside a network namespace: tests/support/in-netns.sh.
+// server. Each starts from a delivered site; the times, uploads and commands
+// of these second deliveries are printed with the ratio of the times. lftp's
+// first copy is made by copying the site into the server's folder, which
+// leaves the remote files newer. Run inside a network namespace:
+// tests/support/in-netns.sh bin/bench_file_delivery.
 #include <brontel/setup.h>
 #include <stdlib.h>
 
@@ -119,7 +121,7 @@ int main() {
   RecordSite(program.File("127.0.0.1.fat"), site);
   const Delivery ours = Measure(*server, [&] { return DeliverWithTask(setup, state); });
   const Delivery lftp = Measure(*server, [&] { return DeliverWithLftp(*server, site); });
-  if ( ours.seconds < 0 || lftp.seconds < 0) {
+  if (ours.seconds < 0 || lftp.seconds < 0) {
     std::fprintf(stderr, "a delivery failed\n");
     return 1;
   }

@@ -26,22 +26,38 @@ bool IsReadableFolder(const std::string& folder) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-void ScanFiles(TDirectoryPlan& plan) {
+// One entry of a folder's listing, as the scan needs it.
+struct TListedEntry {
+  std::string name;
+  bool keeps_case;
+  uint32_t size;
+};
+
+// The folder's subfolders (those not beginning with ".") and files, in
+// listing order, from one listing.
+void ListFolder(const std::string& folder, std::vector<TListedEntry>* subfolders, std::vector<TListedEntry>* files) {
+  TFileSearcher entries((folder + "*.*").c_str(), 0, 0);
+  for (int found = entries.GetFirst(); found; found = entries.GetNext()) {
+    const platform::FindData& data = entries.Data();
+    const bool is_folder = (data.attributes & platform::kAttributeDirectory) != 0;
+    (is_folder ? subfolders : files)->push_back({data.file_name, KeepsCase(data), data.size_low});
+  }
+  entries.End();
+}
+
+void ScanFiles(TDirectoryPlan& plan, const std::vector<TListedEntry>& files) {
   VisualStatus("Scanning %s (Local)", plan.local_folder.c_str());
-  TFileSearcher files((plan.local_folder + "*.*").c_str(), platform::kAttributeNormal, platform::kAttributeDirectory);
   int32_t count = 0;
-  for (int found = files.GetFirst(); found; found = files.GetNext()) {
-    const platform::FindData& data = files.Data();
-    if (!IsDeliverableName(data.file_name, false)) {
-      VisualHistory("Cannot deliver %s%s: its name cannot be kept", plan.local_folder.c_str(), data.file_name);
+  for (const TListedEntry& file : files) {
+    if (!IsDeliverableName(file.name, false)) {
+      VisualHistory("Cannot deliver %s%s: its name cannot be kept", plan.local_folder.c_str(), file.name.c_str());
       continue;
     }
     VisualStatus("Scanning %s, %d files", plan.local_folder.c_str(), ++count);
-    std::string path = plan.local_folder + data.file_name;
+    std::string path = plan.local_folder + file.name;
     const uint32_t checksum = FileChecksum(path.c_str());
-    plan.files.push_back({std::move(path), TRemoteFileRecord(data.file_name, KeepsCase(data), data.size_low, checksum)});
+    plan.files.push_back({std::move(path), TRemoteFileRecord(file.name.c_str(), file.keeps_case, file.size, checksum)});
   }
-  files.End();
 }
 
 void Compare(TDirectoryPlan& plan) {
@@ -92,19 +108,19 @@ TDirectoryPlan ScanDirectory(TRemoteFAT& table, const std::string& local_folder,
     return plan;
   }
   plan.readable = true;
+  std::vector<TListedEntry> folders;
+  std::vector<TListedEntry> files;
+  ListFolder(local_folder, &folders, &files);
   // The subfolders' local and remote names.
   std::vector<std::pair<std::string, std::string>> subfolders;
-  TFileSearcher folders((local_folder + "*.*").c_str(), platform::kAttributeDirectory, 0);
-  for (int found = folders.GetFirst(); found; found = folders.GetNext()) {
-    const platform::FindData& data = folders.Data();
-    if (!IsDeliverableName(data.file_name, true)) {
-      VisualHistory("Cannot deliver %s%s: its name cannot be kept", local_folder.c_str(), data.file_name);
+  for (const TListedEntry& folder : folders) {
+    if (!IsDeliverableName(folder.name, true)) {
+      VisualHistory("Cannot deliver %s%s: its name cannot be kept", local_folder.c_str(), folder.name.c_str());
       continue;
     }
-    subfolders.emplace_back(data.file_name, TRemoteDirectory(data.file_name, KeepsCase(data)).Name());
+    subfolders.emplace_back(folder.name, TRemoteDirectory(folder.name.c_str(), folder.keeps_case).Name());
   }
-  folders.End();
-  ScanFiles(plan);
+  ScanFiles(plan, files);
   Compare(plan);
   for (const auto& [local_name, remote_name] : subfolders) {
     plan.subfolders.push_back(ScanDirectory(table, local_folder + local_name + "/", remote_name,

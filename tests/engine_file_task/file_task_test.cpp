@@ -1,7 +1,11 @@
 // The delivery task against pyftpdlib and vsftpd on port 21.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -119,6 +123,106 @@ TEST_F(DeliveryTest, DISABLED_AFailedLogOnStoresNoTimeAndAnEmptyLocalDirectoryIs
   EXPECT_EQ(Deliver(), 0);
   EXPECT_TRUE(history_.Has("no local directory")) << history_.Joined();
   EXPECT_TRUE(Sent("STOR").empty());
+}
+
+// Replaces path by a Unix socket, which no one (root included) can open as a
+// file; the socket's descriptor, to be closed by the caller.
+int ReplaceByUnopenableEntry(const std::string& path) {
+  std::remove(path.c_str());
+  const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  EXPECT_EQ(bind(socket_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  return socket_descriptor;
+}
+
+TEST_F(DeliveryTest, DISABLED_ALocalFileThatCannotBeOpenedLeavesTheRemoteFileAlone) {
+  StartServer(FtpServer::kPyftpdlib);
+  WriteSiteFile("index.htm", "<p>home</p>");
+  WriteSiteFile("news.htm", "<p>news</p>");
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  const std::string table = ReadFile(TableFile());
+
+  const int unopenable = ReplaceByUnopenableEntry(site_ + "/news.htm");
+  EXPECT_EQ(Deliver(), 1);
+  close(unopenable);
+  EXPECT_TRUE(history_.Has("Cannot open news.htm (Local)")) << history_.Joined();
+  EXPECT_EQ(Sent("STOR news.htm").size(), 1u) << "the live remote file was not opened for writing";
+  EXPECT_EQ(ReadFile(RemoteSite() + "/news.htm"), "<p>news</p>");
+  EXPECT_EQ(ReadFile(TableFile()), table);
+}
+
+// Stops the task it is given when the status line reports the transfer of
+// one named file, before any of its bytes are sent.
+class StopAtTransfer {
+ public:
+  StopAtTransfer(TFileTask* task, std::string name) {
+    task_ = task;
+    line_ = "Transfering " + std::move(name);
+    _SetVisualFunctions("STATUS", reinterpret_cast<TVisualFunction>(&Watch));
+  }
+  ~StopAtTransfer() { _SetVisualFunctions("STATUS", nullptr); }
+
+ private:
+  static void Watch(const char* text) {
+    if (line_ == text) task_->Interrupt();
+  }
+  static inline TFileTask* task_ = nullptr;
+  static inline std::string line_;
+};
+
+class FileTaskInterrupt : public DeliveryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FileTaskInterrupt, DISABLED_AStoppedUploadIsNotRecordedAndTheRestWaitsForTheNextRun) {
+  const bool indirect = GetParam();
+  StartServer(FtpServer::kPyftpdlib);
+  folder_.setup()->Number("Indirect FTP transfer", indirect ? 1 : 0);
+  WriteSiteFile("a.htm", "first");
+  WriteSiteFile("b.htm", "second");
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  WriteSiteFile("a.htm", "first, changed");
+  WriteSiteFile("b.htm", "second, changed");
+  WriteSiteFile("c.htm", "third");
+  const size_t stores_before = Sent("STOR").size();
+
+  folder_.state()->Time("Last Site Update Time", TTime(2099, 1, 1, 0, 0, 0));
+  folder_.state()->Time("Last Site Transfer Time", TTime(1990, 1, 1, 0, 0, 0));
+  const std::string transfer_time = folder_.StateValue("Last Site Transfer Time");
+  {
+    TFileTask task(folder_.setup(), folder_.state());
+    // New files go first: c.htm is sent, then a.htm is stopped.
+    StopAtTransfer stop(&task, "a.htm");
+    EXPECT_EQ(task.Run(), 0);
+  }
+  EXPECT_TRUE(history_.Has("Cannot transfer a.htm (Remote) completely")) << history_.Joined();
+  EXPECT_EQ(Sent("STOR").size(), stores_before + 2) << "b.htm waits for the next run";
+  const std::string table = ReadFile(TableFile());
+  EXPECT_NE(table.find("c.htm=5,"), std::string::npos) << table;
+  EXPECT_NE(table.find("a.htm=5,"), std::string::npos) << "a.htm keeps its old record\n" << table;
+  EXPECT_NE(table.find("b.htm=6,"), std::string::npos) << table;
+  EXPECT_EQ(folder_.StateValue("Last Site Transfer Time"), transfer_time) << "a stopped run stores no time";
+  if (indirect) EXPECT_EQ(ReadFile(RemoteSite() + "/a.htm"), "first") << "the live file is untouched";
+
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  EXPECT_EQ(Differences(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndIndirect, FileTaskInterrupt, ::testing::Bool());
+
+TEST_F(DeliveryTest, DISABLED_IndirectlyAFailedEraseOfTheOldFileStillRenames) {
+  qvtest::FtpServerOptions options;
+  options.refusals = {{"DELE", 550}};
+  StartServer(FtpServer::kPyftpdlib, options);
+  folder_.setup()->Number("Indirect FTP transfer", 1);
+  WriteSiteFile("index.htm", "<p>home</p>");
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  WriteSiteFile("index.htm", "<p>home, changed</p>");
+  ASSERT_EQ(Deliver(), 1) << history_.Joined();
+  EXPECT_TRUE(history_.Has("Cannot erase index.htm (Remote)")) << history_.Joined();
+  EXPECT_EQ(Sent("RNTO index.htm").size(), 2u);
+  EXPECT_TRUE(history_.Has("Updated index.htm successfully")) << history_.Joined();
+  EXPECT_EQ(Differences(), "");
 }
 
 TEST_F(DeliveryTest, NoServerAndNothingChangedMeanNothingToDo) {

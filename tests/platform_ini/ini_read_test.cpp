@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -144,6 +145,21 @@ TEST_F(IniRead, ListsKeysAndSectionsInFileOrderOnce) {
                                      "Empty\0Equals\0\0"));
   n = platform::ReadIniSectionNames(buffer, sizeof buffer, path_.c_str());
   EXPECT_EQ(AsList(buffer, n), std::string("Quorvane\0Other\0Last\0\0", 21));
+}
+
+TEST_F(IniRead, ASectionReadWholeMatchesItsKeysReadOneByOne) {
+  const auto entries = platform::ReadIniSection("QUORVANE", path_.c_str());
+  char keys[512];
+  const uint32_t n = platform::ReadIniKeys("QUORVANE", keys, sizeof keys, path_.c_str());
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const char* key = keys; key < keys + n; key += std::strlen(key) + 1) {
+    char value[256];
+    platform::ReadIniString("QUORVANE", key, "", value, sizeof value, path_.c_str());
+    expected.emplace_back(key, value);
+  }
+  EXPECT_EQ(entries, expected);
+  EXPECT_TRUE(platform::ReadIniSection("Missing", path_.c_str()).empty());
+  EXPECT_TRUE(platform::ReadIniSection("Quorvane", dir_.File("none.ini").c_str()).empty());
 }
 
 TEST_F(IniRead, EmptyListsAreTwoNuls) {

@@ -1,10 +1,13 @@
 #include "engine/store/files/file_checksum.h"
 
-#include "engine/store/files/mapped_file.h"
+#include <cstddef>
+
+#include "platform/file_handle.h"
 
 namespace {
 
 constexpr uint32_t kPolynomial = 0x04C11DB7u;
+constexpr std::size_t kPieceSize = 64 * 1024;
 
 struct CrcTable {
   uint32_t entries[256];
@@ -34,17 +37,20 @@ uint32_t UpdateCrc(uint32_t crc, const unsigned char* bytes, int32_t length) {
 }
 
 uint32_t FileChecksum(const char* path) {
-  const TMappedFile file(path);
-  if (file.View() == nullptr) return 0;
-  // The view may exceed one UpdateCrc call's signed length.
+  platform::File file;
+  if (!file.Open(path, platform::kAccessRead, platform::Disposition::kOpenExisting, platform::kShareRead, 0)) return 0;
+  // Read in pieces rather than mapped: a site holds thousands of small files,
+  // for which a mapping costs more system calls than the reads themselves.
+  unsigned char piece[kPieceSize];
   uint32_t crc = 0;
-  const unsigned char* bytes = file.View();
-  uint32_t left = file.Size();
-  while (left > 0) {
-    const int32_t piece = left > 0x40000000u ? 0x40000000 : static_cast<int32_t>(left);
-    crc = UpdateCrc(crc, bytes, piece);
-    bytes += piece;
-    left -= static_cast<uint32_t>(piece);
+  uint64_t total = 0;
+  for (;;) {
+    const int64_t read = file.Read(piece, sizeof piece);
+    if (read < 0) return 0;
+    if (read == 0) break;
+    total += static_cast<uint64_t>(read);
+    if (total > UINT32_MAX) return 0;  // larger than a record's size can say
+    crc = UpdateCrc(crc, piece, static_cast<int32_t>(read));
   }
   return crc;
 }

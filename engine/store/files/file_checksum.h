@@ -14,7 +14,7 @@ void BuildCrcTable(uint32_t table[256]);
 // thread may call it.
 uint32_t UpdateCrc(uint32_t crc, const unsigned char* bytes, int32_t length);
 
-// The checksum of the whole file at path (read through a memory view); 0
-// for a file that is missing, cannot be opened or mapped, or is empty. Any
-// thread may call it.
+// The checksum of the whole file at path; 0 for a file that is missing,
+// cannot be opened or read, is larger than 4 GiB less one byte, or is empty.
+// Any thread may call it.
 uint32_t FileChecksum(const char* path);
