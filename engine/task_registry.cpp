@@ -5,7 +5,7 @@ namespace {
 // To register a task, replace its nullptr by its maker (named in the comment).
 constexpr TaskRegistration kTasks[] = {
     {"MAIL RETRIEVAL", nullptr},   // MakeMailTask
-    {"MAIL DISPATCH", nullptr},    // MakeDispatchTask
+    {"MAIL DISPATCH", MakeDispatchTask},
     {"HTML", nullptr},             // MakeHTMLTask
     {"FILE MANAGEMENT", nullptr},  // MakeLinkTask
     {"FILE DELIVERY", MakeFileTask},

@@ -383,3 +383,24 @@ TEST_F(ContentClientTest, LinksAndAnswersThroughTheSameObjectLayout) {
 }
 
 }  // namespace
+
+// The editor's way to an HTML message's text: the item's slots to fill it,
+// then the two plain-text exports by name.
+TEST_F(ContentClientTest, PlainTextOfAnHtmlMessageByExportsOnly) {
+  auto open_message = Bind<OpenItem>("_OpenMessage");
+  auto close_message = Bind<CloseHandle>("_CloseMessage");
+  auto plain_text = Bind<char* (*)(void*)>("_GetPlainTextContent");
+  auto free_text = Bind<void (*)(char*)>("_FreePlainTextContent");
+
+  Handle message(open_message(0, nullptr));
+  ASSERT_NE(message.get(), nullptr);
+  EXPECT_EQ(message.SetString(kItemSetString, "Document Type", "text/html"), 1);
+  const char body[] = "<p>Fish &amp; chips?</p><p>Twice &amp; more</p>";
+  EXPECT_EQ(CallSlot<int32_t (*)(void*, const char*)>(message.get(), kItemWriteText, body), 47);
+  char* text = plain_text(message.get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "Fish & chips?\r\n\r\nTwice & more");
+  free_text(text);
+  free_text(nullptr);
+  close_message(message.get());
+}

@@ -3,7 +3,6 @@
 // and the history lines the task reported.
 #pragma once
 
-#include <brontel/reporting.h>
 #include <brontel/setup.h>
 #include <gtest/gtest.h>
 
@@ -13,32 +12,10 @@
 
 #include "engine/tasks/file_task.h"
 #include "tests/engine_entry/engine_test_support.h"
+#include "tests/engine_entry/task_reports.h"
 #include "tests/net_ftp/ftp_test_support.h"
 
 namespace qvtest {
-
-// The history lines of the task since construction.
-class TaskHistory {
- public:
-  TaskHistory() {
-    lines().clear();
-    _SetVisualFunctions("HISTORY", reinterpret_cast<TVisualFunction>(&Capture));
-  }
-  ~TaskHistory() { _SetVisualFunctions("HISTORY", nullptr); }
-  std::string Joined() const {
-    std::string all;
-    for (const std::string& line : lines()) all += line + "\n";
-    return all;
-  }
-  bool Has(const std::string& text) const { return Joined().find(text) != std::string::npos; }
-
- private:
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
-  }
-  static void Capture(const char* text) { lines().emplace_back(text); }
-};
 
 // One delivery set-up: a server on port 21, the settings pointing at it and
 // a site folder under the program folder.

@@ -14,3 +14,4 @@
 #include <brontel/mail.h>
 #include <brontel/contributor.h>
 #include <brontel/content.h>
+#include <brontel/plain_text.h>

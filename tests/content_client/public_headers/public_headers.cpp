@@ -2,4 +2,5 @@
 // level up): a client has nothing else, so the content and settings
 // interfaces must not reach into the engine's own headers.
 #include <brontel/content.h>
+#include <brontel/plain_text.h>
 #include <brontel/setup.h>
