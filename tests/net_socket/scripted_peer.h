@@ -1,6 +1,7 @@
 // A scripted TCP peer on 127.0.0.1 for socket and protocol tests.
 //
-// It listens on a port the system chooses, accepts connections one after
+// It listens on a port the system chooses (or on a given one, inside a
+// network namespace of the test's own), accepts connections one after
 // the other (as many as asked for) and plays the same script on each on its
 // own thread: send bytes, pause, read until a marker, hold the connection
 // open, or close it. Everything the client sent is collected. Destroying the
@@ -43,12 +44,18 @@ class ScriptedPeer {
   static Step Hold() { return {Step::kHold, {}}; }
   static Step Close() { return {Step::kClose, {}}; }
 
-  explicit ScriptedPeer(std::vector<Step> script, int connections = 1) : script_(std::move(script)) {
+  explicit ScriptedPeer(std::vector<Step> script, int connections = 1, uint16_t port = 0)
+      : script_(std::move(script)) {
     if (pipe(stop_) != 0) throw std::runtime_error("pipe");
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A fixed port may still hold connections of an earlier server that
+    // wait out their closing time.
+    const int reuse = 1;
+    if (port != 0) setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
     socklen_t size = sizeof address;
     if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
         listen(listener_, 4) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
