@@ -1,8 +1,7 @@
 #include "tests/engine_message_import/import_fixture.h"
 
-#include <dirent.h>
-
 #include <algorithm>
+#include <filesystem>
 
 namespace importtest {
 
@@ -16,11 +15,13 @@ void ImportTest::SetUpTestSuite() {
 
 void ImportTest::SetUp() {
   ASSERT_NE(server_, nullptr);
+  std::filesystem::create_directories(Site());
   engine_.setup()->String("Local Directory", Site().c_str());
   engine_.setup()->String("E-Mail Address", kOwnAddress);
 }
 
-std::vector<Imported> ImportTest::ImportAll(const std::vector<std::string>& messages, bool attachments_allowed) {
+std::vector<Imported> ImportTest::ImportAll(const std::vector<std::string>& messages, bool attachments_allowed,
+                                            const AfterEach& after_each) {
   std::vector<Imported> imported(messages.size());
   for (const std::string& message : messages) server_->Deliver(message);
   TMIMEEnabledPOP3 pop3;
@@ -34,6 +35,7 @@ std::vector<Imported> ImportTest::ImportAll(const std::vector<std::string>& mess
     EXPECT_EQ(imported[index].item->OpenTemporary(kDeleteOnRelease), 1);
     TMessageImport import(host);
     imported[index].result = import.ImportMessage(imported[index].item.get(), attachments_allowed);
+    if (after_each) after_each(index, imported[index]);
     EXPECT_EQ(pop3.DeleteCurrent(), 1);
   }
   EXPECT_EQ(index, messages.size()) << "messages the server gave";
@@ -43,14 +45,19 @@ std::vector<Imported> ImportTest::ImportAll(const std::vector<std::string>& mess
 
 std::map<std::string, std::string> ImportTest::SiteFiles() const {
   std::map<std::string, std::string> files;
-  if (DIR* folder = opendir(site_.path().c_str())) {
-    while (dirent* entry = readdir(folder)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") files[name] = qvtest::ReadFile(site_.File(name));
-    }
-    closedir(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(Site())) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = qvtest::ReadFile(entry.path().string());
   }
   return files;
+}
+
+std::vector<std::string> ImportTest::FilesOutsideSite() const {
+  std::vector<std::string> outside;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_.path())) {
+    const std::string path = std::filesystem::relative(entry.path(), root_.path()).string();
+    if (!entry.is_directory() && path.rfind("a/b/site/", 0) != 0) outside.push_back(path);
+  }
+  return outside;
 }
 
 std::string ImportTest::Body(TMail& item) {

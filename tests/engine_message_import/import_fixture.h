@@ -7,6 +7,7 @@
 #include <brontel/mail.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,23 +36,30 @@ class ImportTest : public ::testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override;
 
-  // Delivers the messages, then imports each in one POP3 session, in order.
-  std::vector<Imported> ImportAll(const std::vector<std::string>& messages, bool attachments_allowed = true);
+  // Delivers the messages, then imports each in one POP3 session, in order;
+  // after_each, when given, sees each message's index and result at once.
+  using AfterEach = std::function<void(size_t index, Imported& imported)>;
+  std::vector<Imported> ImportAll(const std::vector<std::string>& messages, bool attachments_allowed = true,
+                                  const AfterEach& after_each = nullptr);
   Imported Import(const std::string& message, bool attachments_allowed = true) {
     return std::move(ImportAll({message}, attachments_allowed).front());
   }
 
-  // The site folder, ending in "/".
-  std::string Site() const { return site_.path() + "/"; }
+  // The site folder, ending in "/": two folders below a folder of the
+  // test's own, so that a name that climbs out of it would land there.
+  std::string Site() const { return root_.path() + "/a/b/site/"; }
   // The files of the site folder: name -> bytes.
   std::map<std::string, std::string> SiteFiles() const;
+  // Every file and link below the test's folder that is not in the site
+  // folder (paths relative to the test's folder).
+  std::vector<std::string> FilesOutsideSite() const;
 
   static std::string Body(TMail& item);
   // The item's "ATTACHMENT" records in order: saved name -> content type.
   static std::vector<std::pair<std::string, std::string>> Attachments(TMail& item);
 
   qvtest::EngineFolder engine_;
-  qvtest::TempDir site_;
+  qvtest::TempDir root_;
   // What the import saw of its task.
   bool running_ = true;
   std::vector<int32_t> checkpoints_;
