@@ -2,13 +2,18 @@
 
 #include <string>
 
-#include "engine/html/html_escape.h"
 #include "engine/html/html_finder.h"
 #include "engine/html/link_path.h"
+#include "engine/html/sanitizer/mail_attribute_value.h"
+#include "engine/html/sanitizer/mail_html_sanitizer.h"
+#include "engine/html/sanitizer/mail_link_scheme.h"
+#include "engine/tasks/item_fields.h"
 
 namespace {
 
-// The body tag's background value as the table will carry it; "" for none.
+// The body tag's background value as the table will carry it (decoded, a
+// local one reduced to its file name, control bytes dropped); "" for none
+// and for a link that mail may not keep.
 std::string BodyBackground(THTMLDocument& document) {
   const THTMLElementSpan background = THTMLFinder(document).FindTagAttribute("body", "background", -1);
   char value[256];
@@ -16,7 +21,8 @@ std::string BodyBackground(THTMLDocument& document) {
     return "";
   }
   if (IsLocalLink(value)) StripLinkPath(value);
-  return value;
+  const std::string kept = WithoutControlBytes(value);
+  return IsAllowedMailLink(kept) ? kept : "";
 }
 
 void WriteAt(THTMLDocument& document, int32_t insertion_point, const std::string& html) {
@@ -30,17 +36,15 @@ void WriteAt(THTMLDocument& document, int32_t insertion_point, const std::string
 }  // namespace
 
 void WrapBodyInTable(THTMLDocument& document) {
-  std::string background = BodyBackground(document);
+  const std::string background = BodyBackground(document);
   const THTMLBlock body = THTMLFinder(document).FindTagPair("body", {}, {}, true);
   if (body.Found()) {
     document.RemoveElements(body.end, document.ElementCount());
     document.RemoveElements(0, body.first);
   }
+  SanitizeMailHtml(document);
   std::string start = "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"";
-  if (!background.empty()) {
-    EncodeEntities(background);
-    start += " background=\"" + background + "\"";
-  }
+  if (!background.empty()) start += " background=\"" + EncodeMailAttributeValue(background) + "\"";
   start += "><tr><td width=\"100%\">";
   WriteAt(document, 0, start);
   WriteAt(document, -1, "</td></tr></table>");

@@ -85,6 +85,7 @@ TEST_F(ImportBody, PictureShownByContentIdIsSavedAndNotListed) {
   EXPECT_EQ(Attachments(*imported.item), (Records{{"qva_report.pdf", "application/pdf"}}));
   EXPECT_EQ(SiteFiles(), (std::map<std::string, std::string>{{"qva_temp.gif", kGifBytes},
                                                              {"qva_report.pdf", "%PDF-1.4\r\n"}}));
+  EXPECT_EQ(checkpoints_, (std::vector<int32_t>{291, 388, 357, 357, 540, 554, 569, 577, 654}));
 }
 
 TEST_F(ImportBody, PictureShownByItsNameIsRewrittenToTheSavedName) {
@@ -166,6 +167,26 @@ TEST_F(ImportBody, PostedFormSetsTheFields) {
   EXPECT_STREQ(imported[1].item->String("b"), "3");
   EXPECT_TRUE(SiteFiles().empty());
   EXPECT_STREQ(imported[2].item->String("Subject"), "");
+}
+
+TEST_F(ImportBody, AMessageThatCannotBeRetrievedLeavesTheItemUntouched) {
+  server_->Deliver(Message(kHeaders, "Body\r\n"));
+  TMIMEEnabledPOP3 pop3;
+  const TSecurityInfo security(server_->user(), server_->password());
+  ASSERT_EQ(pop3.Connect("127.0.0.1", &security, server_->port()), 1);
+  ASSERT_EQ(pop3.GetFirst(), 1);
+  pop3.Disconnect();
+  TMail item;
+  ASSERT_EQ(item.OpenTemporary(kDeleteOnRelease), 1);
+  TMessageImport import({engine_.setup(), &pop3, [] { return true; }, [](int32_t) {}});
+  EXPECT_EQ(import.ImportMessage(&item, true), 0);
+  EXPECT_EQ(item.ReadInfo("SUBJECT", nullptr, 0), 0);
+  EXPECT_EQ(item.ContentSize(), 0);
+  // The message is still there for the next session to take.
+  ASSERT_EQ(pop3.Connect("127.0.0.1", &security, server_->port()), 1);
+  ASSERT_EQ(pop3.GetFirst(), 1);
+  EXPECT_EQ(pop3.DeleteCurrent(), 1);
+  pop3.Disconnect();
 }
 
 TEST_F(ImportBody, AStoppedImportReturnsZero) {

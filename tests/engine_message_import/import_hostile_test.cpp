@@ -154,5 +154,30 @@ TEST_F(ImportHostile, TheBackgroundValueCannotLeaveItsAttribute) {
   EXPECT_NE(body.find("background=\"x.gif&quot; onload=&quot;alert(1)\">"), std::string::npos) << body;
 }
 
+TEST_F(ImportHostile, HtmlBodiesAreSanitizedAndStayInsideTheirTable) {
+  const std::string hostile =
+      "<html><head><title>t</title><script>evil()</script><style>p{}</style><meta http-equiv=\"refresh\" "
+      "content=\"0;url=http://x/\"></head><body background=\"java&#09;script:alert(1)\" onload=\"a()\">"
+      "<p onclick=\"b()\">Hi <a href=\"javascript:c()\">link</a></td></tr></table><script>d()</script>"
+      "<img src=\"x.gif\" onerror=\"e()\"><iframe src=\"http://x/\"></iframe><b>open";
+  auto imported = ImportAll({Message({"Content-Type: text/html"}, hostile),
+                             Multipart({}, {Named("page.htm", hostile, "text/html")})});
+  for (Imported& one : imported) {
+    const std::string body = Body(*one.item);
+    EXPECT_EQ(body.rfind("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td width=\"100%\">", 0),
+              0u)
+        << body;
+    EXPECT_EQ(body.substr(body.size() - 18), "</td></tr></table>") << body;
+    for (const char* forbidden : {"script", "onload", "onclick", "onerror", "javascript", "iframe", "refresh", "<title"}) {
+      EXPECT_EQ(body.find(forbidden), std::string::npos) << forbidden << " in " << body;
+    }
+    size_t tables = 0;
+    for (size_t at = body.find("</table>"); at != std::string::npos; at = body.find("</table>", at + 1)) ++tables;
+    EXPECT_EQ(tables, 1u) << body;
+    EXPECT_NE(body.find("Hi <a>link</a>"), std::string::npos) << body;
+    EXPECT_STREQ(one.item->String("Document Type"), "text/html");
+  }
+}
+
 }  // namespace
 }  // namespace importtest
