@@ -26,8 +26,10 @@ class TagTest : public ::testing::Test {
     ASSERT_GE(settings_->SetString("Data Directory", Folder().c_str()), 0);
     ResetAll();
     SetTagSettings(settings_.get());
-    AddProbeTags(processor_);
+    AddTags(processor_);
   }
+  // The tags the tests use: the probe tags.
+  virtual void AddTags(TTagProcessor& processor) { AddProbeTags(processor); }
   void TearDown() override {
     ResetAll();
     SetTagSettings(nullptr);

@@ -15,6 +15,11 @@ int TFragmentTag::WriteValue(THTMLDocument& document, const char* const*, int) {
   scratch.BeginWrite();
   if (fragment_.View()) scratch.Write(reinterpret_cast<const char*>(fragment_.View()), static_cast<int>(fragment_.Size()));
   scratch.EndWrite();
+  // A fragment that repeats its own row (a table row, list item, paragraph
+  // or the part between fragment comments) shows every item; a repetition
+  // asked for outside such a row stays a tag, for the page's row around
+  // the fragment to resolve.
+  scratch.ExpandRepeatBlocks();
   engine.set_expanding_fragment(false);
 
   std::string html(static_cast<size_t>(scratch.GetText(-1, 0, 0, nullptr, 0)), '\0');

@@ -13,10 +13,11 @@ class TFragmentTag : public TGlobalTag {
   TFragmentTag(const char* name, const char* path) : TGlobalTag(name), fragment_(path) {}
 
   // Writes the fragment through the page's resolver into the engine's
-  // scratch document, then its HTML into the page. Repetitions asked for
-  // inside the fragment are not expanded. A fragment tag met while a
-  // fragment is being written fails, so that a fragment naming itself (or
-  // two naming each other) cannot recurse.
+  // scratch document, expands the repetitions whose rows lie inside the
+  // fragment, then writes its HTML into the page; a repetition without a
+  // row in the fragment stays as its tag in the page. A fragment tag met
+  // while a fragment is being written fails, so that a fragment naming
+  // itself (or two naming each other) cannot recurse.
   int WriteValue(THTMLDocument& document, const char* const* arguments, int argument_count) override;
 
  private:

@@ -22,10 +22,41 @@ void WriteTagHtml(THTMLDocument& document, const std::string& text) {
   document.Write(escaped.data(), static_cast<int>(escaped.size()));
 }
 
+namespace {
+
+// The bytes that end an unquoted attribute value or start another
+// attribute, besides those EncodeEntities already takes.
+bool EndsUnquotedValue(unsigned char c) { return c <= ' ' || c == '`' || c == '=' || c == 0x7F; }
+
+}  // namespace
+
 void WriteTagText(THTMLDocument& document, const std::string& text) {
   std::string encoded = text;
   EncodeEntities(encoded);
-  WriteTagHtml(document, encoded);
+  const bool unquoted = document.InTag() && !document.InDoubleQuotedValue();
+  std::string safe;
+  safe.reserve(encoded.size());
+  for (const char c : encoded) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\'') {
+      safe += "&#39;";
+    } else if (unquoted && EndsUnquotedValue(b)) {
+      safe += "&#" + std::to_string(b) + ";";
+    } else {
+      safe += c;
+    }
+  }
+  WriteTagHtml(document, safe);
+}
+
+void WriteTagValue(THTMLDocument& document, const std::string& text, bool url_escape) {
+  if (!url_escape || !document.InTag()) {
+    WriteTagText(document, text);
+    return;
+  }
+  std::string escaped = text;
+  EncodeURL(escaped);
+  WriteTagText(document, escaped);
 }
 
 void WriteTagErrorMark(THTMLDocument& document, const char* reason) {

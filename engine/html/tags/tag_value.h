@@ -15,8 +15,17 @@ std::string EscapeTagDollars(const std::string& text, bool in_markup);
 // Writes the text, its "$" escaped (EscapeTagDollars); the rest as it is, so
 // a value that is HTML stays HTML.
 void WriteTagHtml(THTMLDocument& document, const std::string& text);
-// Writes plain text: entity-escaped (EncodeEntities), then its "$" escaped.
+// Writes plain text: entity-escaped (EncodeEntities, and "'" as "&#39;"),
+// then its "$" escaped. Inside markup but not inside a double-quoted
+// attribute value (THTMLDocument::InDoubleQuotedValue) blanks, control
+// bytes, "`" and "=" are written as numeric references too, so that the text
+// can neither end the attribute value it stands in nor start another
+// attribute. No text grows through a fixed buffer.
 void WriteTagText(THTMLDocument& document, const std::string& text);
+// A content or settings value: inside markup, when url_escape is true,
+// URL-escaped first (EncodeURL), so that a link keeps its "%" escapes; then
+// written as plain text (WriteTagText).
+void WriteTagValue(THTMLDocument& document, const std::string& text, bool url_escape);
 // The error mark of a failed tag: "***ERROR: " + reason + "***", the reason
 // written as plain text (WriteTagText), or "***ERROR***" for an empty one.
 void WriteTagErrorMark(THTMLDocument& document, const char* reason);
