@@ -168,11 +168,14 @@ class THTMLDocument {
   // Whether the tokenizer stands between "<" and ">" (a resolver asks this
   // to know that its variable stood inside markup).
   bool InTag() const { return in_tag_ != 0; }
-  // Whether the tokenizer stands inside a double-quoted attribute value of
-  // the markup it is reading (html_quote_state.cpp); false outside markup.
-  // A value written anywhere else in markup (unquoted, single-quoted, or
-  // where a name would stand) must not hold blanks, quotes, "`" or "=".
-  bool InDoubleQuotedValue() const;
+  // Where in the markup it is reading the tokenizer stands, as a browser
+  // reads a start tag (html_quote_state.cpp). A value written anywhere in
+  // markup but inside a double-quoted attribute value (unquoted,
+  // single-quoted, or where a name would stand) must not hold blanks,
+  // quotes, "`" or "="; and one written right after "=" must not be empty,
+  // or the next attribute would become its value.
+  enum class MarkupPlace { kText, kDoubleQuotedValue, kValueStart, kOther };
+  MarkupPlace PlaceInMarkup() const;
   // The resolver is not owned; null (the default) recognises no variables.
   THTMLResolver* resolver() const { return resolver_; }
   void set_resolver(THTMLResolver* resolver) { resolver_ = resolver; }

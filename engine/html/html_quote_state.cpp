@@ -37,11 +37,12 @@ TagState Step(TagState state, unsigned char c) {
 
 }  // namespace
 
-bool THTMLDocument::InDoubleQuotedValue() const {
-  if (!InTag()) return false;
+THTMLDocument::MarkupPlace THTMLDocument::PlaceInMarkup() const {
+  if (!InTag()) return MarkupPlace::kText;
   // A comment or declaration has no attributes: nothing there is quoted.
-  if (token_length_ > 0 && token_[0] == '!') return false;
+  if (token_length_ > 0 && token_[0] == '!') return MarkupPlace::kOther;
   TagState state = TagState::kName;
   for (int i = 0; i < token_length_; ++i) state = Step(state, static_cast<unsigned char>(token_[i]));
-  return state == TagState::kDouble;
+  if (state == TagState::kDouble) return MarkupPlace::kDoubleQuotedValue;
+  return state == TagState::kBeforeValue ? MarkupPlace::kValueStart : MarkupPlace::kOther;
 }

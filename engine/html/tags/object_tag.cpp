@@ -55,16 +55,18 @@ int TObjectTag::AddRepetition(THTMLDocument& document, const std::string& text, 
   // A "$" that an entity or escape in the tag text gave would end the
   // marker's tag when the row is written again.
   const std::string marker = EscapeTagDollars(text, document.InTag());
+  // The row is found by the marker with its "$" signs: a value that shows
+  // the marker's text has its "$" escaped, so it cannot be taken for the
+  // marker and have its row written again.
+  const std::string found_by = "$" + marker + "$";
   TTagEngine& engine = TTagEngine::Instance();
   TRepeatCursor& cursor = over_messages ? engine.messages().cursor() : engine.objects().cursor();
   const int added = document.AddRepeatBlock(
-      marker.c_str(), [&cursor](int32_t* saved, int32_t rows) { return cursor.Begin(saved, rows); },
+      found_by.c_str(), [&cursor](int32_t* saved, int32_t rows) { return cursor.Begin(saved, rows); },
       [&cursor](int32_t rows_left) { return cursor.Next(rows_left); },
       [&cursor](int32_t saved) { cursor.End(saved); }, count);
   if (!added) return 0;
-  document.Write("$", 1);
-  document.Write(marker.data(), static_cast<int>(marker.size()));
-  document.Write("$", 1);
+  document.Write(found_by.data(), static_cast<int>(found_by.size()));
   return 1;
 }
 

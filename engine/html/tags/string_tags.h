@@ -43,7 +43,8 @@ class TMessageStringTag : public TMessageTag {
 };
 
 // The message's value of the key given as argument 1; nothing without one.
-// URL-escaped whenever it stands inside markup.
+// Inside markup it is written as a link: URL-escaped, and only when it
+// passes SafeLinkAddress.
 class TMessageOtherTag : public TMessageStringTag {
  public:
   TMessageOtherTag(const char* name, int32_t kind) : TMessageStringTag(name, kind, "?", true) {}

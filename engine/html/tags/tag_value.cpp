@@ -33,7 +33,11 @@ bool EndsUnquotedValue(unsigned char c) { return c <= ' ' || c == '`' || c == '=
 void WriteTagText(THTMLDocument& document, const std::string& text) {
   std::string encoded = text;
   EncodeEntities(encoded);
-  const bool unquoted = document.InTag() && !document.InDoubleQuotedValue();
+  using Place = THTMLDocument::MarkupPlace;
+  const Place place = document.PlaceInMarkup();
+  const bool unquoted = place != Place::kText && place != Place::kDoubleQuotedValue;
+  // An empty unquoted value would take what follows as its value.
+  if (encoded.empty() && place == Place::kValueStart) encoded = " ";
   std::string safe;
   safe.reserve(encoded.size());
   for (const char c : encoded) {

@@ -17,10 +17,11 @@ std::string EscapeTagDollars(const std::string& text, bool in_markup);
 void WriteTagHtml(THTMLDocument& document, const std::string& text);
 // Writes plain text: entity-escaped (EncodeEntities, and "'" as "&#39;"),
 // then its "$" escaped. Inside markup but not inside a double-quoted
-// attribute value (THTMLDocument::InDoubleQuotedValue) blanks, control
-// bytes, "`" and "=" are written as numeric references too, so that the text
-// can neither end the attribute value it stands in nor start another
-// attribute. No text grows through a fixed buffer.
+// attribute value (THTMLDocument::PlaceInMarkup) blanks, control bytes, "`"
+// and "=" are written as numeric references too, and an empty text right
+// after "=" as "&#32;", so that the text can neither end the attribute
+// value it stands in nor start another attribute. No text grows through a
+// fixed buffer.
 void WriteTagText(THTMLDocument& document, const std::string& text);
 // A content or settings value: inside markup, when url_escape is true,
 // URL-escaped first (EncodeURL), so that a link keeps its "%" escapes; then
