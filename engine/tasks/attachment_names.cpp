@@ -19,10 +19,10 @@ namespace {
 // without running anything: documents without macros, pictures (no SVG,
 // which may hold script), audio, video and archives.
 const char* const kSafeExtensions[] = {
-    ".TXT", ".PDF", ".RTF", ".CSV", ".DOC", ".DOCX", ".XLS", ".XLSX", ".PPT", ".PPTX", ".ODT", ".ODS",
-    ".ODP", ".JPG", ".JPEG", ".GIF", ".PNG", ".BMP", ".TIF", ".TIFF", ".WEBP", ".MP3", ".WAV", ".OGG",
-    ".OGA", ".FLAC", ".M4A", ".AAC", ".MID", ".MIDI", ".MP4", ".M4V", ".MOV", ".AVI", ".MPG", ".MPEG",
-    ".WEBM", ".OGV", ".ZIP", ".GZ", ".TGZ", ".BZ2", ".XZ", ".7Z", ".RAR", ".TAR", ".BIN",
+    ".TXT",  ".PDF",  ".RTF",  ".CSV", ".DOC", ".DOCX", ".XLS", ".XLSX", ".PPT",  ".PPTX", ".ODT", ".ODS",
+    ".ODP",  ".JPG",  ".JPEG", ".GIF", ".PNG", ".BMP",  ".TIF", ".TIFF", ".WEBP", ".MP3",  ".WAV", ".OGG",
+    ".OGA",  ".FLAC", ".M4A",  ".AAC", ".MID", ".MIDI", ".MP4", ".M4V",  ".MOV",  ".AVI",  ".MPG", ".MPEG",
+    ".WEBM", ".OGV",  ".ZIP",  ".GZ",  ".TGZ", ".BZ2",  ".XZ",  ".7Z",   ".RAR",  ".TAR",  ".BIN",
 };
 constexpr int32_t kSafeExtensionCount = static_cast<int32_t>(sizeof kSafeExtensions / sizeof kSafeExtensions[0]);
 
@@ -34,8 +34,7 @@ const PictureName kPictureNames[] = {
     {"image/gif", "temp.gif"}, {"image/jpeg", "temp.jpg"}, {"image/png", "temp.png"}, {"image/bmp", "temp.bmp"}};
 
 bool IsSafeByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-         c == '-';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 }  // namespace

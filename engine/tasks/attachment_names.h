@@ -11,7 +11,7 @@
 // The extension tables, entries with their dot, compared ignoring case.
 extern const char* const kBlockedExtensions[];  // ".EXE", ".COM", ".BAT", ".DLL", ".LNK", ".PIF"
 extern const int32_t kBlockedExtensionCount;
-extern const char* const kHtmlExtensions[];     // ".HTM", ".HTML"
+extern const char* const kHtmlExtensions[];  // ".HTM", ".HTML"
 extern const int32_t kHtmlExtensionCount;
 extern const char* const kPictureExtensions[];  // ".JPG", ".JPEG", ".GIF", ".PNG", ".BMP"
 extern const int32_t kPictureExtensionCount;

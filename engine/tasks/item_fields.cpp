@@ -18,9 +18,10 @@ std::string WithoutControlBytes(const char* text) {
 bool IsReservedItemKey(const char* key) {
   namespace layout = record_layout;
   static const char* const kReserved[] = {
-      layout::kName,        layout::kFromName, layout::kFromEmailAddress, layout::kLinkId,
-      layout::kCharset,     layout::kDocumentType, layout::kVoteCount,    layout::kColor,
-      layout::kSentToMailingList, layout::kCreationTime, layout::kLastModifyTime,
+      layout::kName,         layout::kFromName,       layout::kFromEmailAddress,
+      layout::kLinkId,       layout::kCharset,        layout::kDocumentType,
+      layout::kVoteCount,    layout::kColor,          layout::kSentToMailingList,
+      layout::kCreationTime, layout::kLastModifyTime,
   };
   for (const char* reserved : kReserved) {
     if (platform::EqualsNoCase(key, reserved)) return true;

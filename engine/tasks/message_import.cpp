@@ -86,8 +86,7 @@ void TMessageImport::ReadFormPart() {
 
 void TMessageImport::SetCharset() {
   const char* charset = host_.pop3->Charset();
-  item_->String("CHARSET",
-                charset != nullptr ? WithoutControlBytes(charset).c_str() : record_layout::kCharsetDefault);
+  item_->String("CHARSET", charset != nullptr ? WithoutControlBytes(charset).c_str() : record_layout::kCharsetDefault);
 }
 
 std::string TMessageImport::SitePath(const std::string& saved_name) const {

@@ -53,9 +53,9 @@
 
 // What the import uses of the task that runs it; none of it is owned.
 struct TMessageImportHost {
-  TSetup* setup;             // "E-Mail Address", "Local Directory"
-  TMIMEEnabledPOP3* pop3;    // connected, its current message the one to import
-  std::function<bool()> running;               // the task's running flag
+  TSetup* setup;                                 // "E-Mail Address", "Local Directory"
+  TMIMEEnabledPOP3* pop3;                        // connected, its current message the one to import
+  std::function<bool()> running;                 // the task's running flag
   std::function<void(int32_t step)> checkpoint;  // the task's checkpoint
 };
 

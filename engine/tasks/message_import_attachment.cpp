@@ -41,13 +41,15 @@ std::string CreateFreeFile(const std::string& folder, const std::string& name, p
 
 void TMessageImport::SaveAttachment(bool attachments_allowed) {
   TMIMEEnabledPOP3& pop3 = *host_.pop3;
-  std::string given = pop3.FileName() != nullptr ? pop3.FileName() : UnnamedPictureName(OrEmpty(pop3.PartContentType()));
+  std::string given =
+      pop3.FileName() != nullptr ? pop3.FileName() : UnnamedPictureName(OrEmpty(pop3.PartContentType()));
   std::vector<char> path(given.begin(), given.end());
   path.push_back('\0');
   StripLinkPath(path.data());
   given = WithoutControlBytes(path.data());
   const std::string folder = host_.setup->String("Local Directory");
-  if (!attachments_allowed || folder.empty() || HasExtension(given.c_str(), kBlockedExtensions, kBlockedExtensionCount)) {
+  if (!attachments_allowed || folder.empty() ||
+      HasExtension(given.c_str(), kBlockedExtensions, kBlockedExtensionCount)) {
     pop3.SkipCurrentPart();
     return;
   }
@@ -64,7 +66,7 @@ void TMessageImport::SaveAttachment(bool attachments_allowed) {
     written = file.Write(buffer, static_cast<size_t>(count)) == count;
   }
   written = file.Close() && written;
-  const std::string saved_path = folder + saved;
+  const std::string saved_path = SitePath(saved);
   if (!written) {
     // A file cut short by a full disk is no attachment: it goes, unlisted.
     std::remove(saved_path.c_str());

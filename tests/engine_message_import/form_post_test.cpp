@@ -1,12 +1,12 @@
 // The form parser on its own: fields however the data is cut, the limits of
 // names and values, and where decoding stops.
+#include "engine/tasks/form_post.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/tasks/form_post.h"
 
 namespace {
 
@@ -25,8 +25,12 @@ Fields Parse(const std::string& data, size_t piece, bool finish = true) {
 
 TEST(FormParser, FieldsAreTheSameHoweverTheDataIsCut) {
   const std::string data = "Subject=Hello+there&Content=A%2BB&Size=12K&Favourite+colour=Dark+blue&q=x?%41&empty=&=v";
-  const Fields expected = {{"Subject", "Hello there"}, {"Content", "A+B"},        {"Size", "12K"},
-                           {"Favourite colour", "Dark blue"}, {"q", "x?%41"}, {"empty", ""},
+  const Fields expected = {{"Subject", "Hello there"},
+                           {"Content", "A+B"},
+                           {"Size", "12K"},
+                           {"Favourite colour", "Dark blue"},
+                           {"q", "x?%41"},
+                           {"empty", ""},
                            {"", "v"}};
   for (size_t piece : {1, 2, 7, 128, 4096}) EXPECT_EQ(Parse(data, piece), expected) << piece;
 }

@@ -2,6 +2,8 @@
 // or as wrapped HTML, its saved attachments and the list of them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/engine_message_import/import_fixture.h"
 
 namespace importtest {
@@ -9,7 +11,8 @@ namespace {
 
 using Records = std::vector<std::pair<std::string, std::string>>;
 
-constexpr char kTableStart[] = "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td width=\"100%\">";
+constexpr char kTableStart[] =
+    "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td width=\"100%\">";
 constexpr char kTableEnd[] = "</td></tr></table>";
 
 // "R0lGODlhAQABAAAAACw=" decodes to these 14 bytes.
@@ -56,12 +59,12 @@ TEST_F(ImportBody, ToIsKeptOnlyWhenItDoesNotNameTheCommunity) {
 }
 
 TEST_F(ImportBody, AlternativeHtmlBecomesTheWrappedBody) {
-  Imported imported = Import(Multipart(
-      kHeaders,
-      {Part("Content-Type: text/plain; charset=\"us-ascii\"", "Hi there"),
-       Part("Content-Type: text/html; charset=\"windows-1252\"", "<html><head><title>T</title></head>"
-                                                                   "<body bgcolor=\"red\">Hi <b>there</b></body></html>")},
-      "multipart/alternative"));
+  Imported imported = Import(Multipart(kHeaders,
+                                       {Part("Content-Type: text/plain; charset=\"us-ascii\"", "Hi there"),
+                                        Part("Content-Type: text/html; charset=\"windows-1252\"",
+                                             "<html><head><title>T</title></head>"
+                                             "<body bgcolor=\"red\">Hi <b>there</b></body></html>")},
+                                       "multipart/alternative"));
   ASSERT_EQ(imported.result, 1);
   EXPECT_EQ(Body(*imported.item), std::string(kTableStart) + "Hi <b>there</b>" + kTableEnd);
   EXPECT_STREQ(imported.item->String("Document Type"), "text/html");
@@ -76,47 +79,46 @@ TEST_F(ImportBody, BackgroundOfTheBodyTagIsKeptAsAFileName) {
 }
 
 TEST_F(ImportBody, PictureShownByContentIdIsSavedAndNotListed) {
-  Imported imported = Import(Multipart(
-      kHeaders, {Part("Content-Type: text/html", "<p><img src=\"cid:abc\"> and <img src=\"CID:other\"></p>"),
-                 Gif("\r\nContent-ID: <abc>"), Attachment("report.pdf", "%PDF-1.4\r\n")}));
+  Imported imported = Import(
+      Multipart(kHeaders, {Part("Content-Type: text/html", "<p><img src=\"cid:abc\"> and <img src=\"CID:other\"></p>"),
+                           Gif("\r\nContent-ID: <abc>"), Attachment("report.pdf", "%PDF-1.4\r\n")}));
   ASSERT_EQ(imported.result, 1);
   EXPECT_EQ(Body(*imported.item),
             std::string(kTableStart) + "<p><img src=\"qva_temp.gif\"> and <img src=\"CID:other\"></p>" + kTableEnd);
   EXPECT_EQ(Attachments(*imported.item), (Records{{"qva_report.pdf", "application/pdf"}}));
-  EXPECT_EQ(SiteFiles(), (std::map<std::string, std::string>{{"qva_temp.gif", kGifBytes},
-                                                             {"qva_report.pdf", "%PDF-1.4\r\n"}}));
+  EXPECT_EQ(SiteFiles(),
+            (std::map<std::string, std::string>{{"qva_temp.gif", kGifBytes}, {"qva_report.pdf", "%PDF-1.4\r\n"}}));
   EXPECT_EQ(checkpoints_, (std::vector<int32_t>{291, 388, 357, 357, 540, 554, 569, 577, 654}));
 }
 
 TEST_F(ImportBody, PictureShownByItsNameIsRewrittenToTheSavedName) {
-  Imported imported = Import(Multipart(
-      kHeaders, {Part("Content-Type: text/html", "<img src=\"C:\\My Pictures\\photo.gif\">"),
-                 Gif("\r\nContent-Disposition: inline; filename=\"photo.gif\"")}));
+  Imported imported =
+      Import(Multipart(kHeaders, {Part("Content-Type: text/html", "<img src=\"C:\\My Pictures\\photo.gif\">"),
+                                  Gif("\r\nContent-Disposition: inline; filename=\"photo.gif\"")}));
   EXPECT_EQ(Body(*imported.item), std::string(kTableStart) + "<img src=\"qva_photo.gif\">" + kTableEnd);
   EXPECT_TRUE(Attachments(*imported.item).empty());
 }
 
 TEST_F(ImportBody, TheSameNameTwiceGetsANumber) {
-  auto imported = ImportAll({Multipart(kHeaders, {Attachment("notes.txt", "one")}),
-                             Multipart(kHeaders, {Attachment("NOTES.TXT", "two")})});
+  auto imported = ImportAll(
+      {Multipart(kHeaders, {Attachment("notes.txt", "one")}), Multipart(kHeaders, {Attachment("NOTES.TXT", "two")})});
   EXPECT_EQ(Attachments(*imported[0].item), (Records{{"qva_notes.txt", "application/pdf"}}));
   EXPECT_EQ(Attachments(*imported[1].item), (Records{{"qva1_NOTES.TXT", "application/pdf"}}));
   EXPECT_EQ(SiteFiles(), (std::map<std::string, std::string>{{"qva_notes.txt", "one"}, {"qva1_NOTES.TXT", "two"}}));
 }
 
 TEST_F(ImportBody, BlockedExtensionsAreNeverSaved) {
-  Imported imported = Import(Multipart(
-      kHeaders, {Part("Content-Type: text/plain", "See attached"), Attachment("virus.exe", "MZ"),
-                 Attachment("letter.doc.Exe", "MZ"), Attachment("tool.exe.txt", "text")}));
+  Imported imported =
+      Import(Multipart(kHeaders, {Part("Content-Type: text/plain", "See attached"), Attachment("virus.exe", "MZ"),
+                                  Attachment("letter.doc.Exe", "MZ"), Attachment("tool.exe.txt", "text")}));
   EXPECT_EQ(Attachments(*imported.item), (Records{{"qva_tool_exe.txt", "application/pdf"}}));
   EXPECT_EQ(SiteFiles().size(), 1u);
   EXPECT_EQ(Body(*imported.item), "See attached");
 }
 
 TEST_F(ImportBody, WithoutAttachmentsAllowedOnlyTheTextRemains) {
-  Imported imported = Import(Multipart(kHeaders, {Part("Content-Type: text/plain", "Text"), Gif(""),
-                                                  Attachment("a.pdf", "x")}),
-                             false);
+  Imported imported =
+      Import(Multipart(kHeaders, {Part("Content-Type: text/plain", "Text"), Gif(""), Attachment("a.pdf", "x")}), false);
   EXPECT_EQ(imported.result, 1);
   EXPECT_EQ(Body(*imported.item), "Text");
   EXPECT_TRUE(Attachments(*imported.item).empty());
@@ -132,9 +134,9 @@ TEST_F(ImportBody, ALonePictureBecomesAnImageBody) {
 }
 
 TEST_F(ImportBody, ALoneHtmlAttachmentBecomesTheBody) {
-  Imported imported = Import(Multipart(
-      kHeaders, {Part("Content-Type: text/plain", " \r\n\t\r\n"),
-                 Attachment("page.htm", "<html><body><h1>Page</h1></body></html>", "text/html")}));
+  Imported imported =
+      Import(Multipart(kHeaders, {Part("Content-Type: text/plain", " \r\n\t\r\n"),
+                                  Attachment("page.htm", "<html><body><h1>Page</h1></body></html>", "text/html")}));
   EXPECT_EQ(Body(*imported.item), std::string(kTableStart) + "<h1>Page</h1>" + kTableEnd);
   EXPECT_STREQ(imported.item->String("Document Type"), "text/html");
   EXPECT_TRUE(Attachments(*imported.item).empty());
@@ -143,20 +145,20 @@ TEST_F(ImportBody, ALoneHtmlAttachmentBecomesTheBody) {
 }
 
 TEST_F(ImportBody, TwoHtmlAttachmentsStayAttachments) {
-  Imported imported = Import(Multipart(kHeaders, {Attachment("a.htm", "<p>A</p>", "text/html"),
-                                                  Attachment("b.html", "<p>B</p>", "text/html")}));
+  Imported imported = Import(Multipart(
+      kHeaders, {Attachment("a.htm", "<p>A</p>", "text/html"), Attachment("b.html", "<p>B</p>", "text/html")}));
   EXPECT_EQ(Body(*imported.item), "");
   EXPECT_EQ(Attachments(*imported.item), (Records{{"qva_a_htm.bin", "text/html"}, {"qva_b_html.bin", "text/html"}}));
 }
 
 TEST_F(ImportBody, PostedFormSetsTheFields) {
-  auto imported = ImportAll(
-      {Message({"Content-Type: application/x-www-form-urlencoded"},
-               "Subject=Hello+there&Content=A%2BB&Size=12K&Name=x&Address=http%3A%2F%2Fx.org/?q=%41"),
-       Multipart(kHeaders, {Part("Content-Type: application/octet-stream\r\n"
-                                 "Content-Disposition: attachment; filename=\"POSTDATA.ATT\"",
-                                 "a=12&b=3")}),
-       Message({"Content-Type: application/octet-stream"}, "Subject=not+a+form")});
+  auto imported =
+      ImportAll({Message({"Content-Type: application/x-www-form-urlencoded"},
+                         "Subject=Hello+there&Content=A%2BB&Size=12K&Name=x&Address=http%3A%2F%2Fx.org/?q=%41"),
+                 Multipart(kHeaders, {Part("Content-Type: application/octet-stream\r\n"
+                                           "Content-Disposition: attachment; filename=\"POSTDATA.ATT\"",
+                                           "a=12&b=3")}),
+                 Message({"Content-Type: application/octet-stream"}, "Subject=not+a+form")});
   TMail& form = *imported[0].item;
   EXPECT_STREQ(form.String("Subject"), "Hello there");
   EXPECT_EQ(Body(form), "A+B");
@@ -193,6 +195,45 @@ TEST_F(ImportBody, AStoppedImportReturnsZero) {
   running_ = false;
   Imported imported = Import(Message(kHeaders, "Body\r\n"));
   EXPECT_EQ(imported.result, 0);
+}
+
+// A stop at each test of the running flag in turn: until the import has
+// seen every part it returns 0 and lists nothing; a file being written is
+// closed with what it holds.
+TEST_F(ImportBody, AStopAtAnyPointEndsTheImportCleanly) {
+  const std::string big(5000, 'x');
+  const std::string message = Multipart(
+      kHeaders, {Part("Content-Type: text/html", "<p>Hi <img src=\"cid:abc\"></p>"), Gif("\r\nContent-ID: <abc>"),
+                 Attachment("big.txt", big), Part("Content-Type: text/plain", "Text")});
+  int32_t stopped_imports = 0;
+  for (int32_t stop_after = 0;; ++stop_after) {
+    for (const auto& [name, bytes] : SiteFiles()) std::filesystem::remove(Site() + name);
+    int32_t tests = 0;
+    TMail item;
+    ASSERT_EQ(item.OpenTemporary(kDeleteOnRelease), 1);
+    server_->Deliver(message);
+    TMIMEEnabledPOP3 pop3;
+    const TSecurityInfo security(server_->user(), server_->password());
+    ASSERT_EQ(pop3.Connect("127.0.0.1", &security, server_->port()), 1);
+    ASSERT_EQ(pop3.GetFirst(), 1);
+    TMessageImport import({engine_.setup(), &pop3, [&] { return tests++ < stop_after; }, [](int32_t) {}});
+    const int32_t result = import.ImportMessage(&item, true);
+    pop3.DeleteCurrent();
+    pop3.Disconnect();
+    if (result == 1) {
+      EXPECT_EQ(Attachments(item).size(), 1u);
+      EXPECT_EQ(SiteFiles()["qva_big.txt"], big);
+      break;
+    }
+    ++stopped_imports;
+    EXPECT_TRUE(Attachments(item).empty()) << stop_after;
+    EXPECT_STREQ(item.String("Document Type"), "text/plain") << stop_after;
+    const auto files = SiteFiles();
+    if (files.count("qva_big.txt") != 0) {
+      EXPECT_EQ(big.rfind(files.at("qva_big.txt"), 0), 0u) << "what it holds is the start of the part";
+    }
+  }
+  EXPECT_GT(stopped_imports, 40);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST_F(ImportCorpus, SavedFilesAreThePartsPythonDecodes) {
   });
   qvtest::WriteFile(root_.File("manifest"), manifest);
   int exit_code = -1;
-  std::istringstream report(qvtest::RunCommand(std::string(kScript) + " check '" + root_.File("manifest") + "'",
-                                               &exit_code));
+  std::istringstream report(
+      qvtest::RunCommand(std::string(kScript) + " check '" + root_.File("manifest") + "'", &exit_code));
   ASSERT_EQ(exit_code, 0);
   size_t index = 0, files = 0;
   for (std::string path, broken, saved, expected, unmatched; report >> path >> broken >> saved >> expected >> unmatched;

@@ -44,34 +44,61 @@ std::vector<Case> Cases() {
        {"qva_x_php.bin", "qva_x_PHP5.bin", "qva_x_shtml.bin", "qva_x_cgi.bin", "qva_x_svg.bin", "qva_x_htm.bin",
         "qva_x_js.bin", "qva_x_jar.bin", "qva_x_scr.bin", "qva_x_hta.bin"},
        {}},
-      {"a script behind a harmless extension", Multipart({}, {Named("x.php.gif", "GIF", "image/gif"), Named("y.cgi.txt")}),
-       {"qva_x_php.gif", "qva_y_cgi.txt"}, {}},
+      {"a script behind a harmless extension",
+       Multipart({}, {Named("x.php.gif", "GIF", "image/gif"), Named("y.cgi.txt")}),
+       {"qva_x_php.gif", "qva_y_cgi.txt"},
+       {}},
       {"executables", Multipart({}, {Named("setup.exe"), Named("run.BAT"), Named("a.pif"), Named("x.dll")}), {}, {}},
-      {"hidden and server files", Multipart({}, {Named(".htaccess"), Named("..."), Named("x.")}),
-       {"qva__htaccess.bin", "qva____.bin", "qva_x_.bin"}, {}},
-      {"markup and blanks in names", Multipart({}, {Named("<script>alert(1)</script>.gif", "GIF", "image/gif"),
-                                                   Named("my notes; rm -rf.txt"), Named("caf\xe9 $x$.pdf")}),
-       {"qva_script_.gif", "qva_my_notes__rm_-rf.txt", "qva_caf___x_.pdf"}, {}},
-      {"control bytes in a name", Multipart({}, {Named("a\x01" "b\x7f" "c.txt")}), {"qva_abc.txt"}, {}},
-      {"a long name", Multipart({}, {Named(std::string(300, 'n') + ".pdf")}), {"qva_" + std::string(52, 'n') + ".pdf"},
+      {"hidden and server files",
+       Multipart({}, {Named(".htaccess"), Named("..."), Named("x.")}),
+       {"qva__htaccess.bin", "qva____.bin", "qva_x_.bin"},
+       {}},
+      {"markup and blanks in names",
+       Multipart({}, {Named("<script>alert(1)</script>.gif", "GIF", "image/gif"), Named("my notes; rm -rf.txt"),
+                      Named("caf\xe9 $x$.pdf")}),
+       {"qva_script_.gif", "qva_my_notes__rm_-rf.txt", "qva_caf___x_.pdf"},
+       {}},
+      {"control bytes in a name",
+       Multipart({}, {Named("a\x01"
+                            "b\x7f"
+                            "c.txt")}),
+       {"qva_abc.txt"},
+       {}},
+      {"a long name",
+       Multipart({}, {Named(std::string(300, 'n') + ".pdf")}),
+       {"qva_" + std::string(52, 'n') + ".pdf"},
        {}},
       {"reserved form keys",
        Form("Document+Type=text/html&Content=%3Cscript%3Ealert(1)%3C/script%3E&From+Name=Admin&"
             "From+EMail+Address=admin%40x&LINK+ID=7&Sent+to+mailing+list=1&Creation+time=0&charset=utf-7&"
             "Vote+Count=99&Color=1&name=x&Subject=ok"),
        {},
-       {{"Document Type", "text/plain"}, {"From Name", ""}, {"From Email Address", ""}, {"LINK ID", ""},
-        {"Sent to mailing list", ""}, {"Charset", "iso-8859-1"}, {"Vote Count", ""}, {"Color", ""}, {"Subject", "ok"}},
+       {{"Document Type", "text/plain"},
+        {"From Name", ""},
+        {"From Email Address", ""},
+        {"LINK ID", ""},
+        {"Sent to mailing list", ""},
+        {"Charset", "iso-8859-1"},
+        {"Vote Count", ""},
+        {"Color", ""},
+        {"Subject", "ok"}},
        "<script>alert(1)</script>"},
       {"header injection through a form",
        Form("Subject=Hi%0D%0ABcc:+victim@example.org&From=a%0Db%0Ac%09d%7Fe&Address=http://x/%0D%0AQUIT&X\r\nY=1"),
        {},
        {{"Subject", "HiBcc: victim@example.org"}, {"From", "abcde"}, {"Address", "http://x/QUIT"}, {"XY", "1"}}},
       {"control bytes in headers",
-       Message({"Subject: a\x01" "b\x1b[2Jc", "From: Ann\x7f <ann@example.org>", "To: t\x0bo@example.org"}, "x\r\n"),
+       Message({"Subject: a\x01"
+                "b\x1b[2Jc",
+                "From: Ann\x7f <ann@example.org>", "To: t\x0bo@example.org"},
+               "x\r\n"),
        {},
        {{"SUBJECT", "ab[2Jc"}, {"FROM", "Ann <ann@example.org>"}, {"TO", "to@example.org"}}},
-      {"a control byte in the charset", Message({"Content-Type: text/plain; charset=\"a\x01" "b\""}, "x\r\n"), {},
+      {"a control byte in the charset",
+       Message({"Content-Type: text/plain; charset=\"a\x01"
+                "b\""},
+               "x\r\n"),
+       {},
        {{"CHARSET", "ab"}}},
       {"huge headers",
        Message({"Subject: " + std::string(5000, 's'), "To: " + std::string(3000, 't'),
@@ -81,8 +108,10 @@ std::vector<Case> Cases() {
        {},
        "body\r\n"},
       // The name is cut with the header, its extension with it.
-      {"a huge file name", Multipart({}, {Named(std::string(3000, 'f') + ".txt")}),
-       {"qva_" + std::string(52, 'f') + ".bin"}, {}},
+      {"a huge file name",
+       Multipart({}, {Named(std::string(3000, 'f') + ".txt")}),
+       {"qva_" + std::string(52, 'f') + ".bin"},
+       {}},
   };
 }
 
@@ -148,8 +177,8 @@ TEST_F(ImportHostile, TheSearchForAFreeNameEndsAndThePartIsDropped) {
 }
 
 TEST_F(ImportHostile, TheBackgroundValueCannotLeaveItsAttribute) {
-  Imported imported = Import(Message({"Content-Type: text/html"},
-                                     "<body background=\"x.gif&quot; onload=&quot;alert(1)\">Hi</body>"));
+  Imported imported =
+      Import(Message({"Content-Type: text/html"}, "<body background=\"x.gif&quot; onload=&quot;alert(1)\">Hi</body>"));
   const std::string body = Body(*imported.item);
   EXPECT_NE(body.find("background=\"x.gif&quot; onload=&quot;alert(1)\">"), std::string::npos) << body;
 }
@@ -160,15 +189,17 @@ TEST_F(ImportHostile, HtmlBodiesAreSanitizedAndStayInsideTheirTable) {
       "content=\"0;url=http://x/\"></head><body background=\"java&#09;script:alert(1)\" onload=\"a()\">"
       "<p onclick=\"b()\">Hi <a href=\"javascript:c()\">link</a></td></tr></table><script>d()</script>"
       "<img src=\"x.gif\" onerror=\"e()\"><iframe src=\"http://x/\"></iframe><b>open";
-  auto imported = ImportAll({Message({"Content-Type: text/html"}, hostile),
-                             Multipart({}, {Named("page.htm", hostile, "text/html")})});
+  auto imported = ImportAll(
+      {Message({"Content-Type: text/html"}, hostile), Multipart({}, {Named("page.htm", hostile, "text/html")})});
   for (Imported& one : imported) {
     const std::string body = Body(*one.item);
-    EXPECT_EQ(body.rfind("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td width=\"100%\">", 0),
-              0u)
+    EXPECT_EQ(
+        body.rfind("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tr><td width=\"100%\">", 0),
+        0u)
         << body;
     EXPECT_EQ(body.substr(body.size() - 18), "</td></tr></table>") << body;
-    for (const char* forbidden : {"script", "onload", "onclick", "onerror", "javascript", "iframe", "refresh", "<title"}) {
+    for (const char* forbidden :
+         {"script", "onload", "onclick", "onerror", "javascript", "iframe", "refresh", "<title"}) {
       EXPECT_EQ(body.find(forbidden), std::string::npos) << forbidden << " in " << body;
     }
     size_t tables = 0;
