@@ -227,6 +227,23 @@ Status CompoundFile::Chain(uint32_t start, bool mini, uint64_t max_links, std::v
   return Status::kOk;
 }
 
+Status CompoundFile::StreamChain(uint32_t start, bool mini, uint64_t units, std::vector<uint32_t>* chain) {
+  auto& kept = kept_chains_[mini];
+  const auto found = kept.find(start);
+  if (found == kept.end() || found->second.size() < units) return Chain(start, mini, units, chain);
+  *chain = std::move(found->second);
+  kept.erase(found);
+  // The first units of a sound chain are the chain of a shorter stream.
+  chain->resize(static_cast<std::size_t>(units));
+  return Status::kOk;
+}
+
+void CompoundFile::KeepChain(bool mini, std::vector<uint32_t> chain) {
+  if (chain.empty()) return;
+  const uint32_t start = chain.front();
+  kept_chains_[mini][start] = std::move(chain);
+}
+
 bool CompoundFile::MiniRunInStream(uint32_t unit, uint32_t offset, uint32_t len) const {
   const uint64_t last = unit + (uint64_t{offset} + len - 1) / kMiniSectorSize;
   return last < mini_fat_.size() && uint64_t{unit} * kMiniSectorSize + offset + len <= mini_stream_size_;
@@ -301,11 +318,17 @@ void CompoundFile::MarkTable(bool mini, uint32_t unit) {
 }
 
 void CompoundFile::Link(bool mini, uint32_t unit, uint32_t next) {
-  (mini ? mini_fat_ : fat_)[unit] = next;
+  uint32_t& entry = (mini ? mini_fat_ : fat_)[unit];
+  // Only a link from one unit to another can be inside a kept chain; an
+  // end mark or a free entry is at most its last unit, whose entry a walk
+  // does not read.
+  if (entry <= kMaxRegularSector) kept_chains_[mini].clear();
+  entry = next;
   MarkTable(mini, unit);
 }
 
 void CompoundFile::FreeUnit(bool mini, uint32_t unit) {
+  kept_chains_[mini].clear();
   Link(mini, unit, kFreeSector);
   uint32_t& hint = mini ? mini_hint_ : fat_hint_;
   hint = std::min(hint, unit);

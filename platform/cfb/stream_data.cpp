@@ -13,8 +13,12 @@ StreamData::StreamData(CompoundFile& file, uint32_t entry) : file_(file), entry_
   if (e.size > file_.max_stream_size()) {
     broken_ = true;  // a size no writer of this version can have made
   } else if (e.size > 0) {
-    broken_ = file_.Chain(e.start, mini_, file_.UnitCount(e.size, mini_), &chain_) != Status::kOk;
+    broken_ = file_.StreamChain(e.start, mini_, file_.UnitCount(e.size, mini_), &chain_) != Status::kOk;
   }
+}
+
+StreamData::~StreamData() {
+  if (!broken_) file_.KeepChain(mini_, std::move(chain_));
 }
 
 uint64_t StreamData::size() const { return file_.directory()[entry_].size; }

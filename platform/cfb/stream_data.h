@@ -31,6 +31,10 @@ class StreamData {
   // is reached is remembered: reads stop at the break with kCorrupt, and
   // writes and resizes fail with kCorrupt.
   StreamData(CompoundFile& file, uint32_t entry);
+  // Leaves a sound chain with the file for the next open of the stream.
+  ~StreamData();
+  StreamData(const StreamData&) = delete;
+  StreamData& operator=(const StreamData&) = delete;
 
   // Reads shorter than this go through the read-ahead window.
   static constexpr std::size_t kWindowSize = 16 * 1024;

@@ -240,6 +240,42 @@ TEST(DamageTest, WritesIntoADamagedStreamFailWithoutHarm) {
   }
 }
 
+TEST(DamageTest, AStreamReopenedAfterAnotherFreedItsSectorsReadsAsANewOpenWould) {
+  // "b" starts at the second sector of "big", so the two share sectors.
+  // Once "b" gives them back, reopening "big" must meet the broken chain,
+  // as it does in the file opened anew, rather than read freed sectors
+  // through the chain it had when it was open before.
+  qvtest::TempDir dir;
+  RawFile file(SoundFile(dir.File("sound.cfb")));
+  const RawEntry big = file.Entry("big");
+  const RawEntry small = file.Entry("small");
+  file.Put32(small.offset + kEntryStartSector, file.Fat(big.start));
+  file.Put64(small.offset + kEntryStreamSize, 5000);
+  const std::string path = dir.File("shared.cfb");
+  qvtest::WriteFile(path, file.bytes());
+
+  std::shared_ptr<Storage> root;
+  ASSERT_EQ(Storage::OpenFile(path, kOpenWrite, &root), Status::kOk);
+  EXPECT_TRUE(GetStream(*root, "big") == Pattern(2, 6000));
+  std::unique_ptr<Stream> shared;
+  ASSERT_EQ(root->OpenStream("small", kOpenWrite, &shared), Status::kOk);
+  ASSERT_EQ(shared->SetSize(0), Status::kOk);
+  shared.reset();
+  for (int reopened = 0; reopened < 2; ++reopened) {
+    SCOPED_TRACE(reopened ? "in the file opened anew" : "in the same open of the file");
+    std::unique_ptr<Stream> stream;
+    ASSERT_EQ(root->OpenStream("big", kOpenRead, &stream), Status::kOk);
+    char bytes[6000];
+    uint32_t got = 0;
+    EXPECT_EQ(stream->Read(bytes, sizeof bytes, &got), Status::kCorrupt);
+    // Its first sector and the first one given back, whose table entry ends the walk.
+    EXPECT_EQ(got, 1024u);
+    stream.reset();
+    root.reset();
+    ASSERT_EQ(Storage::OpenFile(path, kOpenWrite, &root), Status::kOk);
+  }
+}
+
 TEST(DamageTest, RandomlyDamagedFilesNeverCrash) {
   qvtest::TempDir dir;
   const std::string sounds[] = {SoundFile(dir.File("sound.cfb")), SoundVersion4File(dir.File("sound4.cfb"))};
