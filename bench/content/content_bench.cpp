@@ -10,10 +10,12 @@
 //
 // A forum's insert appends its index record without a scan, so its cost
 // should not grow with the forum. A mailing-list call finds its address in
-// the forum's memory index of the list, built by one scan at the first call
-// (what still grows is opening the list's stream each call). A link or an
-// answer is looked up by subject (one scan of the index, reading many
-// records per read of the file) and then appended as a forum's message is.
+// the forum's memory index of the list, built by one scan at the first call,
+// and reopening the list's stream takes the chain of sectors the file kept
+// from its last open rather than walking it. A link or an answer is looked
+// up by subject in the object's memory index of its item index (one scan at
+// the first lookup) and then appended as a forum's message is. None of the
+// columns should rise.
 #include <brontel/content.h>
 
 #include <chrono>

@@ -37,7 +37,9 @@ class BRONTEL_API TContributor : public TForum {
   // ignoring case), or -1. A record keeps a subject cut to its room (128
   // bytes less the key "index:link" and two zero bytes), so subject is
   // compared cut to that same room: a subject longer than the room finds
-  // the item it was stored as. Moves the item index's position.
+  // the item it was stored as. The object's memory index of the subjects
+  // names the records to read, so a long index costs no scan per call once
+  // the first call has built it. Moves the item index's position.
   int32_t FindMessage(const char* subject);
 
  private:

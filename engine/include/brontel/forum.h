@@ -48,6 +48,7 @@
 class TMail;
 struct TValueCaches;  // the engine's value caches, kept out of this interface
 class ListKeyIndex;   // the engine's index of the current list's keys, likewise
+class MessageSubjectIndex;  // the engine's index of the item index's subjects, likewise
 
 class BRONTEL_API TForum {
  public:
@@ -231,6 +232,10 @@ class BRONTEL_API TForum {
   void TouchElement(uint32_t index);
   // The open "MESSAGE LIST" stream, for the item index operations.
   TStream& MessageIndex() { return index_; }
+  // The memory index of the subjects in "MESSAGE LIST", made at the first
+  // call (null without memory for it); the object's own changes of the item
+  // index keep it in step.
+  MessageSubjectIndex* SubjectIndex();
 
  private:
   // Opens "INFO" and "MESSAGE LIST" of the open storage (create 0 or
@@ -242,6 +247,10 @@ class BRONTEL_API TForum {
   void SelectListKeys(const char* name, int32_t record_size);
   ListKeyIndex* IndexedCurrentList(const char* key);
   void DropListKeys(const TStream& changed);
+  // Called after a change of the item index that began at length
+  // size_before: one that did not append a single record rewrote or
+  // removed records, and the subject index forgets what it knew.
+  void ItemIndexChanged(uint32_t size_before);
 
   TStorage storage_;
   TStream info_;
@@ -250,4 +259,5 @@ class BRONTEL_API TForum {
   std::unique_ptr<TValueCaches> caches_;  // the text and number caches; empty until a first value
   int32_t list_record_size_ = 0;
   std::unique_ptr<ListKeyIndex> list_keys_;  // made by the first current list; see forum_lists.cpp
+  std::unique_ptr<MessageSubjectIndex> subjects_;  // made by the first SubjectIndex
 };

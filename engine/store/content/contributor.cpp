@@ -24,7 +24,7 @@ const char* TContributor::Extension() { return layout::kContributorExtension; }
 
 int32_t TContributor::FindMessage(const char* subject) {
   if (!StartMessageSearch()) return -1;
-  return FindMessageInfoBySubject(MessageIndex(), subject);
+  return FindMessageInfoBySubject(MessageIndex(), subject, SubjectIndex());
 }
 
 uint32_t TContributor::InsertMessage(TMail& source) {

@@ -3,6 +3,7 @@
 #include "engine/store/content/content_file_path.h"
 #include "engine/store/content/content_object_destroy.h"
 #include "engine/store/content/list_key_index.h"
+#include "engine/store/content/message_subject_index.h"
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_message_index.h"
 #include "engine/store/settings/value_cache.h"
@@ -53,6 +54,7 @@ int32_t TForum::OpenTemporary(int32_t mode) {
 int32_t TForum::Close() {
   caches_.reset();
   list_keys_.reset();
+  subjects_.reset();
   info_.Close();
   list_.Close();
   index_.Close();
@@ -62,6 +64,7 @@ int32_t TForum::Close() {
 int32_t TForum::Copy(TForum& source) {
   // As for TMail::Copy: the streams the copy replaces are closed first.
   list_keys_.reset();
+  subjects_.reset();
   info_.Close();
   index_.Close();
   const int32_t copied = storage_.Copy(source.storage_.Interface());

@@ -33,7 +33,9 @@ uint32_t TForum::AppendMessage(TMail& source, bool by_index_order) {
   // appended after the last without a scan (AppendMessageInfo), and that
   // last record is then the one before it.
   const uint32_t last = LastMessageInfoIndex(index_);
+  const uint32_t index_size = index_.Size();
   AppendMessageInfo(index_, index, link_id, source.String(layout::kSubject));
+  ItemIndexChanged(index_size);
 
   // Only an older item makes room: an empty object (with "Max Message
   // Count" 0) keeps the item just made.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/store/content/list_key_index.h"
+#include "engine/store/content/message_subject_index.h"
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_message_index.h"
 #include "engine/store/content/record_stream.h"
@@ -131,15 +132,34 @@ int32_t TForum::ReadNextMessageInfo(uint32_t* index, uint32_t* link_id, char* su
 
 int32_t TForum::EndMessageSearch() { return 1; }
 
+MessageSubjectIndex* TForum::SubjectIndex() {
+  if (subjects_ == nullptr) subjects_.reset(new (std::nothrow) MessageSubjectIndex);
+  return subjects_.get();
+}
+
+void TForum::ItemIndexChanged(uint32_t size_before) {
+  if (subjects_ != nullptr && index_.Size() != size_before + layout::kMessageListRecordSize) subjects_->Drop();
+}
+
 int32_t TForum::WriteMessageInfo(uint32_t index, uint32_t link_id, const char* subject) {
-  return ::WriteMessageInfo(index_, index, link_id, subject);
+  const uint32_t size = index_.Size();
+  const int32_t written = ::WriteMessageInfo(index_, index, link_id, subject);
+  ItemIndexChanged(size);
+  return written;
 }
 
 int32_t TForum::ChangeMessageInfo(uint32_t index, uint32_t link_id, const char* subject) {
-  return ::ChangeMessageInfo(index_, index, link_id, subject);
+  const uint32_t size = index_.Size();
+  const int32_t changed = ::ChangeMessageInfo(index_, index, link_id, subject);
+  ItemIndexChanged(size);
+  return changed;
 }
 
-void TForum::RemoveMessageInfo(uint32_t index) { ::RemoveMessageInfo(index_, index); }
+void TForum::RemoveMessageInfo(uint32_t index) {
+  const uint32_t size = index_.Size();
+  ::RemoveMessageInfo(index_, index);
+  ItemIndexChanged(size);
+}
 
 int32_t TForum::Upgrade1To3() {
   MessageIndexUpgrade object;
@@ -153,6 +173,7 @@ int32_t TForum::Upgrade1To3() {
     return true;
   };
   // The index is made anew: an open one is closed first and reopened after.
+  subjects_.reset();
   const bool was_open = index_.IsOpen();
   index_.Close();
   const int32_t upgraded = UpgradeMessageIndex(storage_, object);

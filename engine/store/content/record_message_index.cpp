@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/store/content/content_item_name.h"
+#include "engine/store/content/message_subject_index.h"
 #include "engine/store/content/record_layout.h"
 #include "engine/store/content/record_stream.h"
 #include "platform/cfb/cfb.h"
@@ -71,21 +72,53 @@ int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char*
   return 1;
 }
 
-int32_t FindMessageInfoBySubject(TStream& index, const char* subject) {
+bool MessageInfoSubject(const char* record, std::string_view* subject, std::size_t* room) {
+  const std::size_t key_length = strnlen(record, kRecordSize);
+  if (key_length + 2 > static_cast<std::size_t>(kRecordSize)) return false;
+  *room = kRecordSize - key_length - 2;
+  const char* kept = record + key_length + 1;
+  *subject = std::string_view(kept, strnlen(kept, *room));
+  return true;
+}
+
+namespace {
+
+// True, with the record's index in *item, when the record carries subject.
+bool CarriesSubject(const char* record, const char* subject, uint32_t* item) {
+  std::string_view kept;
+  std::size_t room = 0;
+  if (!MessageInfoSubject(record, &kept, &room) || platform::CompareNoCaseN(kept.data(), subject, room) != 0) {
+    return false;
+  }
+  char key[kKeySize];
+  const std::size_t length = std::min<std::size_t>(strnlen(record, kRecordSize), kKeySize - 1);
+  std::memcpy(key, record, length);
+  key[length] = '\0';
+  uint32_t link_id = 0;
+  ParseIndexKey(key, item, &link_id);
+  return true;
+}
+
+// FindMessageInfoBySubject through the memory index: the records it names, in order.
+int32_t FindIndexedSubject(TStream& index, const char* subject, const MessageSubjectIndex& subjects) {
+  char record[kRecordSize];
+  for (const uint32_t offset : subjects.Candidates(subject)) {
+    index.Seek(static_cast<int32_t>(offset), 0);
+    uint32_t item = 0;
+    if (index.Read(record, kRecordSize) == kRecordSize && CarriesSubject(record, subject, &item)) {
+      return static_cast<int32_t>(item);
+    }
+  }
+  index.Seek(0, 2);
+  return -1;
+}
+
+}  // namespace
+
+int32_t FindMessageInfoBySubject(TStream& index, const char* subject, MessageSubjectIndex* subjects) {
+  if (subjects != nullptr && subjects->Track(index)) return FindIndexedSubject(index, subject, *subjects);
   uint32_t found = 0;
-  const auto matches = [&](const char* record) {
-    const std::size_t key_length = strnlen(record, kRecordSize);
-    if (key_length + 2 > static_cast<std::size_t>(kRecordSize)) return false;
-    const std::size_t room = kRecordSize - key_length - 2;
-    if (platform::CompareNoCaseN(record + key_length + 1, subject, room) != 0) return false;
-    char key[kKeySize];
-    const std::size_t kept = std::min<std::size_t>(key_length, kKeySize - 1);
-    std::memcpy(key, record, kept);
-    key[kept] = '\0';
-    uint32_t link_id = 0;
-    ParseIndexKey(key, &found, &link_id);
-    return true;
-  };
+  const auto matches = [&](const char* record) { return CarriesSubject(record, subject, &found); };
   if (!VisitRecords(index, kRecordSize, matches)) return -1;
   return static_cast<int32_t>(found);
 }

@@ -8,22 +8,31 @@
 
 #include <brontel/storage.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+
+class MessageSubjectIndex;
 
 // Positions the stream at its start; 1 when it is open.
 int StartMessageSearch(TStream& index);
 // The next record: its index, link id and subject (cut to size - 1); 1. At
 // the end: *item = 0 and 0.
 int ReadNextMessageInfo(TStream& index, uint32_t* item, uint32_t* link_id, char* subject, int size);
+// The subject that the R bytes of a record keep (up to its zero byte) and
+// its room: R less the key and the two zero bytes. False for a record whose
+// key leaves no room for them.
+bool MessageInfoSubject(const char* record, std::string_view* subject, std::size_t* room);
 // The index of the first record whose subject equals subject ignoring
-// case, or -1. A record holds a subject cut to its room (R less its key and
-// the two zero bytes), so subject is compared cut to that same room: a
-// subject longer than the room finds the record it was written to. Reads
-// many records per read; the position is left after the record found, or
-// at the end.
-int32_t FindMessageInfoBySubject(TStream& index, const char* subject);
+// case, or -1. A record holds a subject cut to its room, so subject is
+// compared cut to that same room: a subject longer than the room finds the
+// record it was written to. With subjects (the object's memory index of the
+// stream) only the records it names are read; without it, or when it
+// cannot index the stream, the stream is scanned, many records per read.
+// The position is left after the record found, or at the end.
+int32_t FindMessageInfoBySubject(TStream& index, const char* subject, MessageSubjectIndex* subjects = nullptr);
 // The index of the last record, or 0 when there is none. Reads that record
 // only.
 uint32_t LastMessageInfoIndex(TStream& index);
