@@ -6,7 +6,7 @@ namespace {
 constexpr TaskRegistration kTasks[] = {
     {"MAIL RETRIEVAL", nullptr},   // MakeMailTask
     {"MAIL DISPATCH", MakeDispatchTask},
-    {"HTML", nullptr},             // MakeHTMLTask
+    {"HTML", MakeHTMLTask},
     {"FILE MANAGEMENT", nullptr},  // MakeLinkTask
     {"FILE DELIVERY", MakeFileTask},
 };

@@ -12,6 +12,8 @@
 
 class THTMLFileDocument : public THTMLDocument {
  public:
+  // An empty document that has read no file (a page about to be written).
+  THTMLFileDocument() = default;
   // Loads the file; when that fails the document is empty (not reported).
   explicit THTMLFileDocument(const char* file_name);
   ~THTMLFileDocument();

@@ -3,30 +3,11 @@
 #include "engine/html/html_document.h"
 #include "engine/html/html_element_class.h"
 #include "engine/html/html_finder.h"
+#include "engine/html/html_link_walk.h"
 #include "engine/html/link_path.h"
 #include "platform/text_case.h"
 
 namespace {
-
-constexpr const char* kLinkAttributes[] = {"HREF", "SRC", "BACKGROUND", "CODEBASE"};
-// Link values are read into this many bytes; a longer one is passed over.
-constexpr int32_t kLinkRoom = 1024;
-
-// Calls visit(found, value) for the first attribute of each link name in
-// every start tag that has one, in attribute order and then document order;
-// visit returns the index after which the search goes on.
-template <typename Visit>
-void ForEachLink(THTMLDocument& document, Visit visit) {
-  THTMLFinder finder(document);
-  char value[kLinkRoom];
-  for (const char* attribute : kLinkAttributes) {
-    for (THTMLElementSpan found = finder.FindNextAttribute(attribute, -1); found.Found();) {
-      int32_t previous = found.index;
-      if (document.GetAttributeValue(found.index, found.span, value, kLinkRoom)) previous = visit(found, value);
-      found = finder.FindNextAttribute(attribute, previous);
-    }
-  }
-}
 
 // The next A end tag after the A start tag at index, or -1 when another A
 // start tag or the end of the document comes first.

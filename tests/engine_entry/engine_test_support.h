@@ -31,6 +31,7 @@ class EngineFolder {
   TSetup* setup() { return setup_.get(); }
   TPersistentState* state() { return state_.get(); }
   std::string StateFile() const { return folder_.File("state.ini"); }
+  std::string SetupFile() const { return folder_.File("setup.ini"); }
   // What error.log holds; empty when there is none.
   std::string ErrorLog() const { return ReadFile(folder_.File("error.log")); }
 

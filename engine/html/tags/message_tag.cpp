@@ -26,8 +26,10 @@ int TMessageTag::Evaluate(THTMLDocument& document, const char* const* prefixes, 
   if (result != 1) return result;
   result = WriteValue(document, arguments, argument_count);
   TMail* message = TTagEngine::Instance().messages().open_message();
-  // The item's storage time as read when it was opened.
-  if (result == 1 && message) document.UpdateNewestTime(message->Time("Last Modify Time"));
+  // The item's storage time as read when it was opened, in full (a time
+  // in whole seconds would pass over a change within the second a page was
+  // written in).
+  if (result == 1 && message) document.UpdateNewestTime(message->Storage().ModificationTime());
   return result;
 }
 

@@ -162,6 +162,7 @@ class BRONTEL_API TMail {
   void RemoveListItem(TStream& stream, const char* key, int32_t record_size);
 
   bool IsOpen() const { return storage_.IsOpen(); }
+  TStorage& Storage() { return storage_; }
 
  private:
   TStorage storage_;
