@@ -150,6 +150,25 @@ TEST_F(DispatchTest, DISABLED_ARefusedRecipientIsDroppedForTheRestOfTheForum) {
   EXPECT_EQ(Marks("Fishing"), (std::vector<int32_t>{1, 1}));
 }
 
+TEST_F(DispatchTest, DISABLED_AMessageNobodyTookLeavesNoEnvelopeToTheNext) {
+  SmtpRecorderOptions options;
+  options.refusals.push_back({"RCPT", "550 no such user", "bob@", 1});
+  auto server = StartRecorder(options);
+  ASSERT_NE(server, nullptr);
+  MakeForum("Fishing", {"bob@example.org", "carol@example.org"});
+  TestMessage to_carol;  // bob alone is asked, and refuses
+  to_carol.to = "carol@example.org";
+  AddMessage("Fishing", to_carol);
+  TestMessage from_erin;
+  from_erin.from = "erin@example.org";
+  AddMessage("Fishing", from_erin);
+  ASSERT_EQ(Dispatch(), 1) << history_.Joined();
+  EXPECT_EQ(Marks("Fishing"), (std::vector<int32_t>{0, 1}));
+  ASSERT_EQ(server->Messages().size(), 1u);
+  EXPECT_EQ(server->Messages()[0].from, "erin@example.org") << "the second message's own sender";
+  EXPECT_EQ(server->Messages()[0].to, (Strings{"carol@example.org"}));
+}
+
 TEST_F(DispatchTest, DISABLED_BlankAndEmptyBodiesAndAPlainBodyInPieces) {
   auto server = StartRecorder();
   ASSERT_NE(server, nullptr);
