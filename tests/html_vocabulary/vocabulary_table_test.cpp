@@ -31,12 +31,6 @@ std::string Now(uint32_t flags) {
 constexpr uint32_t kDate = 0x415;
 constexpr uint32_t kTime = 0x2;
 
-// The tags whose classes come with the message body and attachment values;
-// until they are registered they stay in the page as they are.
-const char* const kBodyTags[] = {"MESSAGE_CONTENT",          "MESSAGE_ATTACHMENT_FILENAME",
-                                 "MESSAGE_ATTACHMENT_CONTENT", "LINK_SUMMARY",
-                                 "LINK_ATTACHMENT_FILENAME",   "LINK_ATTACHMENT_CONTENT"};
-
 const std::string kForumPost = "mailto:%22%5BMy_Site%3AMessage_forum%5D%22%3Cbbs@example.org%3E";
 
 TEST_F(VocabularyTest, EveryTagWithItsOptionsAgainstTheTestContent) {
@@ -141,8 +135,9 @@ TEST_F(VocabularyTest, EveryTagWithItsOptionsAgainstTheTestContent) {
       {"$Colour.Red.ANSWER_PERCENTAGE_NOT$", "67%"},
       {"$Colour.Red.ANSWER_COLOR$", "#ff0000"},
       {"$Colour.Blue.ANSWER_COLOR$", "#0080ff"},
-      {"$Hello.MESSAGE_CONTENT$", "$Hello.MESSAGE_CONTENT$"},
-      {"$Debian.LINK_SUMMARY$", "$Debian.LINK_SUMMARY$"},
+      {"$Hello.MESSAGE_CONTENT$", "\nSecond thread.\n"},
+      {"$Debian.LINK_SUMMARY$", "\nhttps://www.debian.org/\n"},
+      {"[$Hello.MESSAGE_ATTACHMENT_FILENAME(image)$$Debian.LINK_ATTACHMENT_CONTENT(txt)$]", "[]"},
   };
   for (const Row& row : rows) EXPECT_EQ(Page(std::string("<P>") + row.tag + "</P>"), "<P>" + row.page + "</P>") << row.tag;
   EXPECT_EQ(generated_, (std::vector<std::string>{"Forum:qv_msg.htm", "Resource list:qv_link.htm",
@@ -150,26 +145,27 @@ TEST_F(VocabularyTest, EveryTagWithItsOptionsAgainstTheTestContent) {
                                                   "Survey question:qv_colour.htm"}));
 }
 
-TEST_F(VocabularyTest, SixtySevenTagsAreRegisteredAndTheBodyTagsAreLeftToTheirOwnClasses) {
+TEST_F(VocabularyTest, SeventyThreeTagsAreRegistered) {
   const char* const names[] = {
       "DATE", "TIME", "BACK", "FORUM_NAME", "FORUM_DESCRIPTION", "FORUM_PREFIX", "FORUM_POST", "FORUM_SIZE",
       "FORUM_FILENAME", "FORUM_NEXT", "FORUM_PREV", "POST", "SIZE", "LIST_NAME", "LIST_DESCRIPTION", "LIST_PREFIX",
       "LIST_SIZE", "LIST_FILENAME", "LIST_SUBMIT", "LIST_NEXT", "LIST_PREV", "SUBMIT", "COUNT", "MESSAGE_DATE",
       "MESSAGE_TIME", "MESSAGE_DATE_MODIFIED", "MESSAGE_TIME_MODIFIED", "MESSAGE_FROM", "MESSAGE_FROM_ADDRESS",
-      "MESSAGE_SUBJECT", "MESSAGE_CHARSET", "MESSAGE_REPLY", "MESSAGE_MAIL", "MESSAGE_FILENAME", "MESSAGE_PREV",
+      "MESSAGE_SUBJECT", "MESSAGE_CHARSET", "MESSAGE_CONTENT", "MESSAGE_REPLY", "MESSAGE_MAIL", "MESSAGE_FILENAME", "MESSAGE_PREV",
       "MESSAGE_NEXT", "MESSAGE_ORIGINAL", "MESSAGE_INDENTATION", "MESSAGE_INDENTATION_END", "MESSAGE_IS_NEW",
-      "MESSAGE_OTHER", "LINK_DATE", "LINK_TIME", "LINK_NAME", "LINK_SUBJECT", "LINK_ADDRESS", "LINK_OTHER",
-      "LINK_FILENAME", "LINK_PREV", "LINK_NEXT", "LINK_SIZE", "LINK_IS_NEW", "LINK_DOWNLOAD_ESTIMATE", "QUESTION",
+      "MESSAGE_ATTACHMENT_FILENAME", "MESSAGE_ATTACHMENT_CONTENT", "MESSAGE_OTHER", "LINK_DATE", "LINK_TIME", "LINK_NAME", "LINK_SUBJECT", "LINK_ADDRESS", "LINK_OTHER",
+      "LINK_FILENAME", "LINK_PREV", "LINK_NEXT", "LINK_SUMMARY", "LINK_SIZE", "LINK_IS_NEW", "LINK_DOWNLOAD_ESTIMATE",
+      "LINK_ATTACHMENT_FILENAME", "LINK_ATTACHMENT_CONTENT", "QUESTION",
       "QUESTION_FILENAME", "QUESTION_NEXT", "QUESTION_PREV", "QUESTION_GRAPH", "QUESTION_ANSWERS_RADIO_BUTTON",
       "QUESTION_ANSWERS_DROPDOWN_MENU", "QUESTION_RESPONSE_COUNT", "SURVEY_SUBMIT", "ANSWER", "ANSWER_COUNT",
       "ANSWER_PERCENTAGE", "ANSWER_PERCENTAGE_NOT", "ANSWER_COLOR"};
+  static_assert(std::size(names) == 73);
   EXPECT_EQ(processor_.Count(), static_cast<int>(std::size(names)));
   for (const char* name : names) {
     const TTag* tag = processor_.FindTag(name, static_cast<int>(std::strlen(name)));
     ASSERT_NE(tag, nullptr) << name;
     EXPECT_STREQ(tag->name(), name);
   }
-  for (const char* name : kBodyTags) EXPECT_EQ(processor_.FindTag(name, static_cast<int>(std::strlen(name))), nullptr);
 }
 
 }  // namespace

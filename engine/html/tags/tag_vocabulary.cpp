@@ -11,6 +11,8 @@
 #include "engine/html/tags/file_name_tags.h"
 #include "engine/html/tags/fragment_tag.h"
 #include "engine/html/tags/mailto_tags.h"
+#include "engine/html/tags/message_content_attachment_tags.h"
+#include "engine/html/tags/message_content_tag.h"
 #include "engine/html/tags/neighbour_tags.h"
 #include "engine/html/tags/number_tags.h"
 #include "engine/html/tags/string_tags.h"
@@ -72,8 +74,7 @@ void RegisterTags(TTagProcessor& processor, TSetup& settings, const TPageGenerat
   add(std::make_unique<TMessageStringTag>("MESSAGE_FROM_ADDRESS", kForum, "From EMail Address", true));
   add(std::make_unique<TMessageStringTag>("MESSAGE_SUBJECT", kForum, "Subject", false));
   add(std::make_unique<TMessageStringTag>("MESSAGE_CHARSET", kForum, "Charset", false, AllowedCharset));
-  // MESSAGE_CONTENT (message body): registered here with the body and
-  // attachment tags' classes (message_content*).
+  add(std::make_unique<TMessageContentTag>("MESSAGE_CONTENT", kForum));
   add(std::make_unique<TMessageReplyTag>("MESSAGE_REPLY", kForum));
   add(std::make_unique<TMessageMailTag>("MESSAGE_MAIL", kForum));
   add(std::make_unique<TMessageFileNameTag>("MESSAGE_FILENAME", kForum, "Message", generator));
@@ -83,8 +84,8 @@ void RegisterTags(TTagProcessor& processor, TSetup& settings, const TPageGenerat
   add(std::make_unique<TMessageIndentTag>("MESSAGE_INDENTATION", kForum, "<blockquote>"));
   add(std::make_unique<TMessageIndentTag>("MESSAGE_INDENTATION_END", kForum, "</blockquote>"));
   add(std::make_unique<TMessageIsNewTag>("MESSAGE_IS_NEW", kForum, "new"));
-  // MESSAGE_ATTACHMENT_FILENAME, MESSAGE_ATTACHMENT_CONTENT (attachments):
-  // registered here with the body and attachment tags' classes.
+  add(std::make_unique<TAttachmentNameTag>("MESSAGE_ATTACHMENT_FILENAME", kForum));
+  add(std::make_unique<TAttachmentContentTag>("MESSAGE_ATTACHMENT_CONTENT", kForum));
   add(std::make_unique<TMessageOtherTag>("MESSAGE_OTHER", kForum));
 
   add(std::make_unique<TMessageDateTag>("LINK_DATE", kList, kDateFlags));
@@ -96,13 +97,12 @@ void RegisterTags(TTagProcessor& processor, TSetup& settings, const TPageGenerat
   add(std::make_unique<TMessageFileNameTag>("LINK_FILENAME", kList, "Resource link", generator));
   add(std::make_unique<TMessagePrevTag>("LINK_PREV", kList));
   add(std::make_unique<TMessageNextTag>("LINK_NEXT", kList));
-  // LINK_SUMMARY (the link's description, a message body): registered here
-  // with the body and attachment tags' classes.
+  add(std::make_unique<TMessageContentTag>("LINK_SUMMARY", kList));
   add(std::make_unique<TMessageNumberTag>("LINK_SIZE", kList, "SIZE"));
   add(std::make_unique<TMessageIsNewTag>("LINK_IS_NEW", kList, "new"));
   add(std::make_unique<TDownloadEstimateTag>("LINK_DOWNLOAD_ESTIMATE", kList, "SIZE"));
-  // LINK_ATTACHMENT_FILENAME, LINK_ATTACHMENT_CONTENT: registered here with
-  // the body and attachment tags' classes.
+  add(std::make_unique<TAttachmentNameTag>("LINK_ATTACHMENT_FILENAME", kList));
+  add(std::make_unique<TAttachmentContentTag>("LINK_ATTACHMENT_CONTENT", kList));
 
   add(std::make_unique<TObjectStringTag>("QUESTION", kQuestion, "Name", false));
   add(std::make_unique<TObjectFileNameTag>("QUESTION_FILENAME", kQuestion, "Survey question", generator));
