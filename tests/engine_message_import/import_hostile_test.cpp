@@ -3,12 +3,14 @@
 // command or a header, form fields that try to set what the system keeps,
 // huge headers. Each is imported, and both the site folder and the stored
 // item are checked.
+#include <brontel/forum.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "platform/file_attributes.h"
 #include "tests/engine_message_import/import_fixture.h"
@@ -34,7 +36,10 @@ struct Case {
 
 std::vector<Case> Cases() {
   return {
-      {"traversal with backslashes", Multipart({}, {Named("..\\..\\x.gif", "GIF", "image/gif")}), {"qva_x.gif"}, {}},
+      {"traversal with backslashes",
+       Multipart({}, {Named("..\\..\\x.gif", "GIF", "image/gif"), Named("..\\..\\x")}),
+       {"qva_x.gif", "qva_x.bin"},
+       {}},
       {"absolute path", Multipart({}, {Named("/etc/passwd")}), {"qva_passwd.bin"}, {}},
       {"traversal with slashes", Multipart({}, {Named("../../../../tmp/evil.php")}), {"qva_evil_php.bin"}, {}},
       {"drive and dots", Multipart({}, {Named("C:..\\..\\boot.ini")}), {"qva_boot_ini.bin"}, {}},
@@ -118,11 +123,19 @@ std::vector<Case> Cases() {
 using ImportHostile = ImportTest;
 
 TEST_F(ImportHostile, CraftedMailStaysInsideTheSiteAndOutOfTheKeysTheSystemKeeps) {
+  qvtest::TempDir data;
+  TForum forum;
+  ASSERT_EQ(forum.Open("Crafted", (data.path() + "/").c_str(), 0x2, 0x1000, 0x10), 1);
+  forum.Number("Max Message Count", 100);
+  std::vector<std::string> form_items;  // the record prefix of each item made from a form
   for (const Case& test : Cases()) {
     SCOPED_TRACE(test.what);
     for (const auto& [name, bytes] : SiteFiles()) std::filesystem::remove(Site() + name);
     Imported imported = Import(test.message);
     ASSERT_EQ(imported.result, 1);
+    const uint32_t index = forum.InsertMessage(*imported.item);
+    EXPECT_GT(index, 0u);
+    if (test.values.count("Document Type") != 0) form_items.push_back("record " + std::to_string(index) + "/INFO ");
     std::set<std::string> saved;
     for (const auto& [name, bytes] : SiteFiles()) {
       saved.insert(name);
@@ -140,6 +153,32 @@ TEST_F(ImportHostile, CraftedMailStaysInsideTheSiteAndOutOfTheKeysTheSystemKeeps
       }
     }
   }
+  forum.Close();
+
+  // The stored items as an independent reader sees them: one line per fact,
+  // no control byte in any record, nothing the forms tried to set.
+  int exit_code = -1;
+  const std::string dump = qvtest::RunCommand("/usr/bin/python3 " QV_SOURCE_DIR "/tests/store_forum/forum_dump.py '" +
+                                                  data.File("Crafted.ztd") + "' INFO=128 ATTACHMENT=128",
+                                              &exit_code);
+  ASSERT_EQ(exit_code, 0) << dump;
+  std::istringstream lines(dump);
+  size_t records = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.rfind("storage ", 0) == 0 || line.rfind("stream ", 0) == 0 || line.rfind("record ", 0) == 0 ||
+                line.rfind("body ", 0) == 0)
+        << line;
+    for (unsigned char c : line) EXPECT_GE(c, 32) << line;
+    records += line.rfind("record ", 0) == 0 ? 1 : 0;
+    for (const char* forged : {"From Name=", "From EMail Address=", "LINK ID=", "Sent to mailing list=",
+                               "charset=utf-7", "Vote Count=", "Color="}) {
+      EXPECT_EQ(line.find(forged), std::string::npos) << line;
+    }
+    for (const std::string& form : form_items) {
+      EXPECT_NE(line, form + "Document Type=text/html");
+    }
+  }
+  EXPECT_GT(records, Cases().size() * 2);
 }
 
 TEST_F(ImportHostile, HugeHeadersAreCutNotOverrun) {
