@@ -157,6 +157,8 @@ class THTMLDocument {
   // Returns 1.
   int ExpandRepeatBlocks();
   int32_t RepeatBlockCount() const { return static_cast<int32_t>(repeat_blocks_.size()); }
+  // Forgets the repeat blocks, for a document written again from the start.
+  void ClearRepeatBlocks() { repeat_blocks_.clear(); }
   // The newest time becomes `time` when that is later (an equal time
   // changes nothing).
   void UpdateNewestTime(const TTime& time);

@@ -65,3 +65,15 @@ TEST_F(VocabularyTest, WithoutTheFragmentFilesTheFragmentTagsWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FragmentTest, EachFragmentRepeatsOnlyItsOwnRows) {
+  const std::string once = QuestionPage("<FORM>$QUESTION_ANSWERS_DROPDOWN_MENU$</FORM>");
+  const std::string page = QuestionPage("<FORM>$QUESTION_ANSWERS_DROPDOWN_MENU$</FORM><FORM>$QUESTION_ANSWERS_DROPDOWN_MENU$</FORM>");
+  EXPECT_EQ(page, once + once);
+  const std::string twice = QuestionPage("<FORM>$QUESTION_ANSWERS_DROPDOWN_MENU$</FORM>");
+  EXPECT_EQ(twice, once);
+}
+
+}  // namespace

@@ -11,7 +11,7 @@
 #include "engine/html/tags/global_tag.h"
 #include "engine/html/tags/message_tag.h"
 
-struct TTime;
+class TTime;
 
 // The local form of a universal time.
 TTime LocalTime(const TTime& universal);

@@ -10,6 +10,8 @@ int TFragmentTag::WriteValue(THTMLDocument& document, const char* const*, int) {
   if (engine.expanding_fragment()) return 0;
   THTMLDocument& scratch = engine.scratch();
   scratch.Clear();
+  // The rows of an earlier fragment are gone: so are their repetitions.
+  scratch.ClearRepeatBlocks();
   scratch.set_resolver(document.resolver());
   engine.set_expanding_fragment(true);
   scratch.BeginWrite();
