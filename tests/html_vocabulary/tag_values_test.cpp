@@ -6,6 +6,7 @@
 #include <brontel/reporting.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,38 @@ TEST_F(VocabularyTest, ValuesInMarkupAreEscapedForWhereTheyStand) {
       {"<IMG ALT=\"$General.Plans.MESSAGE_OTHER(None)$\" SRC=x>", "<IMG ALT=\"\" SRC=x>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Page(c.tmpl), c.page) << c.tmpl;
+}
+
+}  // namespace
+
+namespace {
+
+// The rendered HTML of a document written with one value between two texts.
+std::string Written(const char* before, const std::string& value, const char* after) {
+  THTMLDocument document;
+  document.BeginWrite();
+  document.Write(before, static_cast<int>(std::strlen(before)));
+  WriteTagValue(document, value, true);
+  document.Write(after, static_cast<int>(std::strlen(after)));
+  document.EndWrite();
+  std::string html(static_cast<size_t>(document.GetText(-1, 0, 0, nullptr, 0)), '\0');
+  document.GetText(-1, 0, 0, html.data(), static_cast<int32_t>(html.size()));
+  html.pop_back();
+  return html;
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
+TEST(TagValueText, LongValuesGrowAsTheirEscapesNeedAndAreNeverCut) {
+  // Far beyond a 1024-byte work text once escaped; within what the
+  // document keeps of one word or one tag (THTMLDocument::kTokenSize).
+  EXPECT_EQ(Written("<P>", Repeated("\"\xe9 ", 700), "</P>"), "<P>" + Repeated("&quot;&eacute; ", 700) + "</P>");
+  EXPECT_EQ(Written("<IMG ALT=", Repeated("\"\xe9", 600) + "'", ">"), "<IMG ALT=" + Repeated("%22%E9", 600) + "%27>");
+  EXPECT_EQ(Written("<IMG ALT=\"", Repeated("<'", 300), "\">"), "<IMG ALT=\"" + Repeated("%3C%27", 300) + "\">");
 }
 
 }  // namespace
