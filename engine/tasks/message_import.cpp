@@ -10,8 +10,6 @@
 
 namespace {
 
-// The size of each read from a part.
-constexpr int32_t kReadSize = 128;
 constexpr char kFormAttachment[] = "POSTDATA.ATT";
 
 }  // namespace

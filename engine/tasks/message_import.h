@@ -31,7 +31,11 @@
 //   MakeAttachmentFileName) with exactly the temporary attribute, and the
 //   ones the body does not show listed in the item's list "ATTACHMENT"
 //   (records of 128 bytes: saved file name -> content type). Nothing is
-//   saved when attachments are not allowed; blocked extensions never are.
+//   saved when attachments are not allowed or "Local Directory" is empty;
+//   blocked extensions never are. A file is created exclusively, never
+//   through a link; a part whose file cannot be made or written whole is
+//   dropped and not listed. An HTML attachment is saved under a harmless
+//   extension, so it is never served as a page of the site.
 //
 // ImportMessage returns 1 when the message was read to its end, 0 when it
 // could not be retrieved (the item is then untouched) or the task was
@@ -69,6 +73,9 @@ class TMessageImport {
   int32_t ImportMessage(TMail* item, bool attachments_allowed);
 
  private:
+  // The size of each read from a part.
+  static constexpr int32_t kReadSize = 128;
+
   // One saved attachment, in the order the parts came.
   struct Saved {
     std::string saved_name;    // the file's name in the site folder

@@ -17,7 +17,6 @@ namespace {
 
 // How many numbered names are tried before a part is given up.
 constexpr int32_t kMaxNameAttempts = 1000;
-constexpr int32_t kReadSize = 128;
 
 // A new file in the site folder under the first free numbered form of name:
 // created exclusively, never through a link, and not over a name that
