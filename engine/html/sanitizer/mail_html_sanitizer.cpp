@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/html/html_creators.h"
 #include "engine/html/html_document.h"
 #include "engine/html/html_element_class.h"
+#include "engine/html/html_escape.h"
 #include "engine/html/sanitizer/mail_allow_list.h"
 #include "engine/html/sanitizer/mail_attribute_value.h"
 #include "engine/html/sanitizer/mail_link_scheme.h"
@@ -47,6 +49,30 @@ bool HoldsEndOf(THTMLElement element, TagName name) {
   return false;
 }
 
+// Whether the tag's text, from `from` on, ends a comment: its last bytes
+// are "--" or "--!" (the ">" that ended the tag completes "-->").
+bool EndsComment(THTMLElement element, int32_t from) {
+  const std::string_view text(element.Text() + from, static_cast<size_t>(element.TextLength() - from));
+  return text.ends_with("--") || text.ends_with("--!");
+}
+
+// A comment start ("<!--") that its own ">" does not close ("<!-->" and
+// "<!--->" close at once, as in a browser).
+bool IsOpenComment(THTMLElement element) {
+  const std::string_view text(element.Text(), static_cast<size_t>(element.TextLength()));
+  if (!text.starts_with("!--")) return false;
+  return text.size() > 3 && text != "!---" && !EndsComment(element, 3);
+}
+
+// A start tag whose text a browser reads as text: it does not begin with a
+// letter, "!" or "?".
+bool IsText(THTMLElement element) {
+  if (element.TextLength() == 0) return false;
+  const unsigned char first = static_cast<unsigned char>(element.Text()[0]);
+  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+  return !letter && first != '!' && first != '?';
+}
+
 bool SameName(TagName a, TagName b) {
   return a.length == b.length && platform::CompareNoCaseN(a.text, b.text, static_cast<size_t>(a.length)) == 0;
 }
@@ -61,7 +87,9 @@ class TMailSanitizer {
       const THTMLElement element = source_.Element(i);
       switch (element.Kind()) {
         case kKindStartTag:
-          if (IsMailCodeElement(NameOf(element).text, NameOf(element).length)) i = CodeEnd(i);
+          if (IsOpenComment(element)) i = CommentEnd(i);
+          else if (IsMailCodeElement(NameOf(element).text, NameOf(element).length)) i = CodeEnd(i);
+          else if (IsText(element)) AddText(element);
           else StartTag(element);
           break;
         case kKindEndTag:
@@ -75,6 +103,36 @@ class TMailSanitizer {
   }
 
  private:
+  // The index of the element that holds the end of the comment starting at
+  // `start`, or the last index when none does. The comment ends, as in a
+  // browser, at the first "-->" (or "--!>"): a tag whose text ends in "--"
+  // or "--!", or a word that holds "-->", whose rest is text again.
+  int32_t CommentEnd(int32_t start) {
+    const int32_t count = source_.ElementCount();
+    for (int32_t i = start + 1; i < count; ++i) {
+      const THTMLElement element = source_.Element(i);
+      if (element.Kind() == kKindWord) {
+        const std::string_view word(element.Text(), static_cast<size_t>(element.TextLength()));
+        const size_t end = word.find("-->");
+        if (end == std::string_view::npos) continue;
+        const std::string_view rest = word.substr(end + 3);
+        if (!rest.empty()) target_.AddElement(THTMLWordCreator(rest.data(), static_cast<int>(rest.size())));
+        return i;
+      }
+      if ((element.Kind() & kKindTag) && EndsComment(element, 0)) return i;
+    }
+    return count - 1;
+  }
+
+  // A "<" that a browser does not read as markup (followed by a blank, a
+  // digit, "=" and the like: "a < b", "<3") is text: the tag's text comes
+  // back between "&lt;" and "&gt;", escaped.
+  void AddText(THTMLElement element) {
+    std::string text = "<" + std::string(element.Text(), static_cast<size_t>(element.TextLength())) + ">";
+    EncodeEntities(text);
+    target_.AddElement(THTMLWordCreator(text.data(), static_cast<int>(text.size())));
+  }
+
   // The index of the element that ends the code element starting at
   // `start` (its end tag), or the last index when none does.
   int32_t CodeEnd(int32_t start) {

@@ -10,7 +10,9 @@
 //   http, https, ftp, mailto or cid is dropped (mail_link_scheme.h);
 // - every other element is dropped and its content stays, except script,
 //   style and title, which go with their content; comments and
-//   declarations are dropped;
+//   declarations are dropped, a comment with all it holds up to its "-->"
+//   (its first ">" ends only its first element); a "<" that a browser
+//   reads as text ("a < b", "<3") comes back as text;
 // - the elements stay balanced: an end tag that closes nothing open is
 //   dropped, one that closes an element with others still open inside it
 //   closes those first, an element that a browser would close implicitly
