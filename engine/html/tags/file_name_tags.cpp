@@ -43,12 +43,13 @@ int TMessageFileNameTag::WriteValue(THTMLDocument& document, const char* const*,
   const std::string page = MessagePageName(object, messages.open_entry()->number);
   const int32_t saved_object = objects.current();
   const int32_t saved_message = messages.current();
+  // The linked page may build the list of another object.
+  const auto listed = static_cast<int32_t>(messages.entries().size());
   objects.cursor().set_current(objects.open_index());
   messages.cursor().set_current(messages.open_index());
   const int result = WriteGeneratedPage(document, generator_, page, page_type_);
   objects.cursor().set_current(saved_object);
   messages.cursor().set_current(saved_message);
-  if (saved_message >= 0)
-    VisualProgress(saved_message + 1, static_cast<int32_t>(messages.entries().size()));
+  if (saved_message >= 0) VisualProgress(saved_message + 1, listed);
   return result;
 }
