@@ -33,8 +33,8 @@ class TMessageIndentTag : public TMessageTag {
 };
 
 // Writes the mark (argument 2, else the tag's) when the open message was
-// created on one of the last days (argument 1, 3 when it is missing or
-// empty) or today, counted in local calendar days.
+// created on one of the last days (argument 1; 3 when it is missing, empty
+// or no number) or today, counted in local calendar days.
 class TMessageIsNewTag : public TMessageTag {
  public:
   // `mark` is not copied.
