@@ -6,6 +6,7 @@
 
 #include "engine/html/tags/tag_engine.h"
 #include "tests/html_vocabulary/vocabulary_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -74,6 +75,27 @@ TEST_F(FragmentTest, EachFragmentRepeatsOnlyItsOwnRows) {
   EXPECT_EQ(page, once + once);
   const std::string twice = QuestionPage("<FORM>$QUESTION_ANSWERS_DROPDOWN_MENU$</FORM>");
   EXPECT_EQ(twice, once);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FragmentTest, AQuestionPageWithAllThreeFragmentsParsesWithoutAnError) {
+  const std::string page = QuestionPage(
+      "<!DOCTYPE html>\n<HTML><HEAD><TITLE>$QUESTION$</TITLE></HEAD><BODY>\n$QUESTION_GRAPH$\n"
+      "<FORM ACTION=\"$SURVEY_SUBMIT$\" METHOD=\"post\" ENCTYPE=\"application/x-www-form-urlencoded\">\n"
+      "$QUESTION_ANSWERS_RADIO_BUTTON$\n$QUESTION_ANSWERS_DROPDOWN_MENU$\n<INPUT TYPE=\"submit\" VALUE=\"Vote\">\n"
+      "</FORM>\n</BODY></HTML>\n");
+  const std::string path = folder_.File("question.htm");
+  qvtest::WriteFile(path, page);
+  int exit_code = -1;
+  EXPECT_EQ(qvtest::RunCommand("/usr/bin/python3 " QV_SOURCE_DIR "/tests/html_vocabulary/html5lib_strict.py " + path +
+                                   " 2>&1",
+                               &exit_code),
+            "valid\n")
+      << page;
+  EXPECT_EQ(exit_code, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/text/routing_tag.h"
 #include "tests/html_vocabulary/vocabulary_fixture.h"
 
 namespace {
@@ -133,6 +134,11 @@ TEST_F(HostileTest, MailtoLinksGiveBackTheirRoutingTagAndSubjectExactly) {
     const std::string routed = "\"[My_Site:Hostile:" + std::to_string(number) + "]\"<bbs@example.org>";
     EXPECT_EQ(links[2 * row], "mailto|" + Hex(routed) + "|Subject|" + Hex(OneLine((is_reply ? "" : "Re:") + stored.subject)))
         << number;
+    // The mail retrieval reads the recipient back as the site wrote it.
+    char target[routing_tag::kTargetSize];
+    ASSERT_TRUE(ReadTagTarget(routed.c_str(), "My Site", target));
+    EXPECT_STREQ(target, "Hostile");
+    EXPECT_EQ(GetTagLinkId(routed.c_str()), static_cast<int32_t>(number));
     EXPECT_EQ(links[2 * row + 1],
               "mailto|" + Hex(stored.address) + "|Subject|" + Hex(OneLine((is_reply ? "" : "Re: ") + stored.subject)))
         << number;
