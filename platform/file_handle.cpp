@@ -65,7 +65,9 @@ bool File::Open(const char* name, uint32_t access, Disposition disposition, uint
   // file whose name differs only in case is the one opened; any other name is
   // looked up only when it does not open as given.
   int descriptor;
-  if ((flags & O_CREAT) != 0) {
+  if ((flags_and_attributes & kFlagPosixSemantics) != 0) {
+    descriptor = OpenRetrying(name, flags);
+  } else if ((flags & O_CREAT) != 0) {
     descriptor = OpenRetrying(ResolveExistingName(name).c_str(), flags);
   } else {
     descriptor = OpenRetrying(name, flags);

@@ -36,6 +36,10 @@ enum class Disposition : uint32_t {
 // accepted and not applied; a new file reads as archive, as one created with
 // normal attributes. The sequential-scan hint is passed to the kernel.
 inline constexpr uint32_t kFlagSequentialScan = 0x08000000u;
+// The name is taken exactly as given: no other case of it is looked for.
+// For a name the caller knows to be new (looking for another case of a
+// missing name reads its whole folder).
+inline constexpr uint32_t kFlagPosixSemantics = 0x01000000u;
 
 enum class SeekMethod { kFromStart = 0, kFromCurrent = 1, kFromEnd = 2 };
 

@@ -163,9 +163,10 @@ bool MoveFile(const char* from, const char* to) {
   return RenameNoReplace(source, FolderOf(target) + LastComponent(to));
 }
 
-bool ReplaceFile(const char* from, const char* to) {
-  const std::string source = ResolveExistingName(from);
-  const std::string target = ResolveExistingName(to);
+bool ReplaceFile(const char* from, const char* to, uint32_t flags) {
+  const bool exact = (flags & kFlagPosixSemantics) != 0;
+  const std::string source = exact ? std::string(from) : ResolveExistingName(from);
+  const std::string target = exact ? std::string(to) : ResolveExistingName(to);
   struct stat existing {};
   if (stat(target.c_str(), &existing) == 0) {
     if (chmod(source.c_str(), existing.st_mode & 07777) != 0) return false;

@@ -20,7 +20,8 @@ bool MoveFile(const char* from, const char* to);
 // one step (an existing target is found ignoring case). The new file first
 // takes the target's permission bits and stored attribute word, so the
 // replaced file keeps them.
-bool ReplaceFile(const char* from, const char* to);
+// With kFlagPosixSemantics (file_handle.h) both names are taken as given.
+bool ReplaceFile(const char* from, const char* to, uint32_t flags = 0);
 
 // Options of CopyFile (combine with |).
 inline constexpr uint32_t kCopyFailIfExists = 1;   // EEXIST when the target exists

@@ -49,14 +49,15 @@ int THTMLFileDocument::Load(const char* file_name) {
   return 1;
 }
 
-int THTMLFileDocument::Save(const char* file_name) {
+int THTMLFileDocument::Save(const char* file_name, bool new_file) {
   // The page is written under a name of its own and stands in for the old
   // one only once it is complete, so a failed save leaves the old page.
   std::string temporary;
   for (int attempt = 0; temporary.empty(); ++attempt) {
     const std::string name = TemporaryNameBeside(file_name, attempt);
+    // A name of our own, new by its making: no other case of it is sought.
     if (file_.Open(name.c_str(), platform::kAccessWrite, platform::Disposition::kCreateNew, platform::kShareRead,
-                   platform::kFlagSequentialScan)) {
+                   platform::kFlagSequentialScan | platform::kFlagPosixSemantics)) {
       temporary = name;
     } else if (errno != EEXIST || attempt == kTemporaryAttempts) {
       return 0;
@@ -68,7 +69,8 @@ int THTMLFileDocument::Save(const char* file_name) {
     if (written && file_.Write(piece.data(), size) != size) written = false;
   });
   const bool closed = file_.Close() != 0;
-  if (written && closed && platform::ReplaceFile(temporary.c_str(), file_name)) {
+  if (written && closed &&
+      platform::ReplaceFile(temporary.c_str(), file_name, new_file ? platform::kFlagPosixSemantics : 0)) {
     ClearFlags(kFlagModified);
     return 1;
   }

@@ -28,8 +28,10 @@ class THTMLFileDocument : public THTMLDocument {
   // the file (keeping its permissions and attribute word) only when every
   // write and the close succeeded: 1, and kFlagModified is cleared. On any
   // failure the old file stays as it was, no new file is left, the flag
-  // stays, and the result is 0.
-  int Save(const char* file_name);
+  // stays, and the result is 0. `new_file`: the caller knows that no file of
+  // this name exists in any letter case, so none is looked for (which would
+  // read the whole folder).
+  int Save(const char* file_name, bool new_file = false);
 
   // 1 once Load has opened a file; never cleared.
   int loaded() const { return loaded_; }

@@ -3,6 +3,7 @@
 #include <brontel/setup.h>
 
 #include "engine/html/tags/tag_engine.h"
+#include "engine/html/tags/tag_vocabulary.h"
 #include "engine/store/files/reporting.h"
 #include "engine/task_registry.h"
 #include "engine/tasks/site_files.h"
@@ -29,7 +30,9 @@ bool THTMLTask::UpdateNeeded() {
   return CompareFileTime(State()->Time("Last Site Update Time"), latest) < 0;
 }
 
-void THTMLTask::RegisterTags() { SetTagSettings(Setup()); }
+void THTMLTask::RegisterTags() {
+  ::RegisterTags(processor_, *Setup(), TPageGenerator{&GenerateFileCallback, this}, &back_page_);
+}
 
 int THTMLTask::GenerateRootFile(const char* name, const char* page_type) {
   const int generated = GenerateFile(name, page_type);

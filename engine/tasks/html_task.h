@@ -26,6 +26,7 @@
 #include <brontel/ttime.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/html/html_snapshot.h"
@@ -60,7 +61,7 @@ class THTMLTask : public TTask {
   // The page whose generation is under way ("" between root pages), and the
   // one that was under way when it began (what the "BACK" tag writes).
   const std::string& current_page() const { return current_page_; }
-  const char* back_page() const { return back_page_; }
+  const std::string& back_page() const { return back_page_; }
 
   // The folder a directory setting names, with '/' separators and ending
   // in '/'; "" when the setting is empty.
@@ -108,12 +109,12 @@ class THTMLTask : public TTask {
 
   TTagProcessor processor_;
   THTMLSnapshotList snapshots_;
-  std::vector<std::string> generated_;  // page names generated or under way
+  std::unordered_set<std::string> generated_;  // FoldedName of each page generated or under way
   std::vector<std::string> linked_under_way_;  // linked pages being generated
   TPageTimes page_times_;
   std::string site_folder_;  // "Local Directory", ending in "/"
   std::string current_page_;
-  char back_page_[256] = {};
+  std::string back_page_;
   bool save_failed_ = false;
 };
 

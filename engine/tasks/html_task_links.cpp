@@ -90,7 +90,7 @@ void THTMLTask::BringPage(const std::string& path, const char* name) {
   std::string previous = EnterPage(name);
   // Its links are resolved against its own folder, like a template's.
   if (const THTMLSnapshot* snapshot = Snapshot(path, false)) {
-    if (!IsGenerated(name)) generated_.emplace_back(name);
+    generated_.insert(FoldedName(name));
     WritePage(*snapshot, name, previous);
   }
   RestorePage(std::move(previous));

@@ -23,12 +23,7 @@ std::string THTMLTask::TemplateFileName(const char* page_type) {
   return Folder("HTML Template Directory") + page_type + ".htm";
 }
 
-bool THTMLTask::IsGenerated(const char* name) const {
-  for (const std::string& generated : generated_) {
-    if (platform::EqualsNoCase(generated.c_str(), name)) return true;
-  }
-  return false;
-}
+bool THTMLTask::IsGenerated(const char* name) const { return generated_.count(FoldedName(name)) != 0; }
 
 bool THTMLTask::FitsLimits(const std::string& path, const char* name) {
   if (path.size() <= kMaxPath && std::strlen(name) <= kMaxPageName) return true;
@@ -62,7 +57,7 @@ int THTMLTask::GenerateFile(const char* name, const char* page_type) {
   if (!IsRunning()) return 0;
   const std::string output = site_folder_ + name;
   if (!FitsLimits(output, name)) {
-    generated_.emplace_back(name);  // reported once a run
+    generated_.insert(FoldedName(name));  // reported once a run
     return 0;
   }
   std::string previous = EnterPage(name);
@@ -73,7 +68,7 @@ int THTMLTask::GenerateFile(const char* name, const char* page_type) {
   }
   // Recorded before the page is written, so that a page that links to
   // itself, or to a page under way, finds it and returns at once.
-  generated_.emplace_back(name);
+  generated_.insert(FoldedName(name));
   const int written = WritePage(*snapshot, name, previous);
   RestorePage(std::move(previous));
   return written;
@@ -84,7 +79,7 @@ int THTMLTask::WritePage(const THTMLSnapshot& snapshot, const char* name, const 
   const std::string output = site_folder_ + name;
   // Set as the expansion begins; a page generated from inside it changes
   // it for the rest of this page.
-  std::strncpy(back_page_, back.c_str(), sizeof back_page_ - 1);
+  back_page_ = back;
   const auto page = std::make_unique<THTMLFileDocument>();
   page->set_resolver(&processor_);
   page->UpdateNewestTime(Setup()->LastModifyTime());
@@ -97,7 +92,10 @@ int THTMLTask::WritePage(const THTMLSnapshot& snapshot, const char* name, const 
   if (CompareFileTime(snapshot.newest_time(), newest) > 0) newest = snapshot.newest_time();
   if (IsPageOlder(page_times_, name, newest)) {
     page->RemoveEmptyLinks();
-    if (!page->Save(output.c_str())) {
+    // A page the scan did not find, in any case, is new: no other case of
+    // its name is sought when it is saved.
+    const bool new_file = IsPageName(name) && FindPage(page_times_, name) == nullptr;
+    if (!page->Save(output.c_str(), new_file)) {
       VisualHistory("Cannot save %s", output.c_str());
       save_failed_ = true;
     }

@@ -17,19 +17,30 @@ void ForEachFile(const std::string& folder, Visit visit) {
 
 }  // namespace
 
+std::string FoldedName(const char* name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(platform::FoldCase(static_cast<unsigned char>(c)));
+  return folded;
+}
+
 TPageTimes ScanPageTimes(const std::string& folder) {
   TPageTimes pages;
   ForEachFile(folder, [&](const platform::FindData& entry) {
-    if (IsPageName(entry.file_name)) pages.push_back({entry.file_name, TTime::FromTicks(entry.last_write_time)});
+    if (IsPageName(entry.file_name)) {
+      pages.try_emplace(FoldedName(entry.file_name), TPageTime{entry.file_name, TTime::FromTicks(entry.last_write_time)});
+    }
   });
   return pages;
 }
 
+const TPageTime* FindPage(const TPageTimes& pages, const char* name) {
+  const auto found = pages.find(FoldedName(name));
+  return found == pages.end() ? nullptr : &found->second;
+}
+
 bool IsPageOlder(const TPageTimes& pages, const char* name, const TTime& time) {
-  for (const TPageTime& page : pages) {
-    if (platform::EqualsNoCase(page.name.c_str(), name)) return CompareFileTime(page.time, time) < 0;
-  }
-  return true;
+  const TPageTime* page = FindPage(pages, name);
+  return page == nullptr || CompareFileTime(page->time, time) < 0;
 }
 
 TTime LatestFileTime(const std::string& folder) {

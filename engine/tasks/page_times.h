@@ -7,7 +7,7 @@
 #include <brontel/ttime.h>
 
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 // One page found in the site folder when a run began.
 struct TPageTime {
@@ -15,12 +15,21 @@ struct TPageTime {
   TTime time;        // its last write
 };
 
-using TPageTimes = std::vector<TPageTime>;
+// By name folded to one case (FoldedName): the first of the names that
+// fold alike, in the folder search's order.
+using TPageTimes = std::unordered_map<std::string, TPageTime>;
+
+// The name with every byte folded (platform::FoldCase), so that names that
+// are equal ignoring case are one key.
+std::string FoldedName(const char* name);
 
 // The pages (IsPageName: ".htm" and ".html", any case; folders excluded) at
 // the top level of `folder` (ending in "/") with their last-write times;
 // empty when the folder cannot be read.
 TPageTimes ScanPageTimes(const std::string& folder);
+
+// The first page whose name equals `name` ignoring case, or null.
+const TPageTime* FindPage(const TPageTimes& pages, const char* name);
 
 // Whether the page `name` must be written for content as new as `time`: the
 // first entry whose name equals it ignoring case is earlier than `time`, or

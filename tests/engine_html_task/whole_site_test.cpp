@@ -1,0 +1,85 @@
+// The product's own templates over a whole community: every page an
+// independent HTML parser reads without an error, no broken local link, and
+// the incremental rules of a second run.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tests/engine_html_task/community_content.h"
+#include "tests/engine_html_task/html_task_support.h"
+
+namespace qvtest {
+namespace {
+
+class WholeSiteTest : public SiteTest {
+ protected:
+  void SetUp() override {
+    SiteTest::SetUp();
+    const std::string shipped = std::string(QV_SOURCE_DIR) + "/app/first-run/";
+    RunCommand("cp '" + shipped + "'*.htm '" + shipped + "'*.gif '" + shipped + "quorvane.css' '" + templates_ + "'");
+    setup()->String("Program directory", shipped.c_str());  // the survey fragments
+    // The link checker reads as another user.
+    chmod(root_.path().c_str(), 0755);
+  }
+  int32_t GenerateSite() {
+    THTMLTask task(setup(), state());
+    return task.Run();
+  }
+  size_t PageCount() {
+    return std::stoul(RunCommand("ls '" + site_ + "' | grep -c '\\.htm'"));
+  }
+};
+
+TEST_F(WholeSiteTest, EveryPageParsesAndEveryLocalLinkResolves) {
+  ASSERT_TRUE(MakeCommunity(data_, *setup()));
+
+  ASSERT_EQ(GenerateSite(), 1);
+
+  EXPECT_EQ(history_.Joined(), "");
+  // 4,000 message pages, 20 forum pages, 12 link pages, 2 question pages
+  // and the five root pages.
+  EXPECT_EQ(PageCount(), 4000u + 20 + 12 + 2 + 5);
+  EXPECT_EQ(RunCommand("grep -l 'ERROR' '" + site_ + "'*.htm"), "");
+  RunCommand("chmod -R a+rX '" + root_.path() + "'");
+  EXPECT_EQ(RunCommand("/usr/bin/python3 '" + std::string(QV_SOURCE_DIR) + "/tests/engine_html_task/site_check.py' '" +
+                       site_ + "' 2>/dev/null"),
+            "");
+  // One run over the five root pages, which reach every page.
+  std::string roots;
+  for (const auto& [setting, page] : kRootPages) roots += " 'file://" + site_ + page + "'";
+  int exit_code = -1;
+  const std::string report = RunCommand("linkchecker --no-status --no-warnings --threads 4" + roots + " 2>/dev/null", &exit_code);
+  EXPECT_EQ(exit_code, 0) << report;
+  EXPECT_NE(report.find("links in"), std::string::npos) << report;
+  EXPECT_NE(report.find(" 0 errors found"), std::string::npos) << report;
+}
+
+TEST_F(WholeSiteTest, ASecondRunWritesOnlyWhatANewMessageChanged) {
+  ASSERT_TRUE(MakeCommunity(data_, *setup(), {.forums = 3, .messages_per_forum = 30, .links = 3}));
+  ASSERT_EQ(GenerateSite(), 1);
+  const FileTimes first = SiteTimes();
+
+  ForgetLastUpdate();
+  ASSERT_EQ(GenerateSite(), 1);
+  EXPECT_EQ(Changed(first, SiteTimes()), "") << "nothing changed, nothing written";
+
+  TForum* forum = _OpenForum(ForumName(2).c_str(), data_.c_str());
+  ASSERT_NE(forum, nullptr);
+  TMail* message = NewMessage(2, 31);
+  ASSERT_NE(_InsertMessage(message, forum), 0u);
+  _CloseMessage(message);
+  _CloseForum(forum);
+  ASSERT_EQ(GenerateSite(), 1);
+
+  const std::string changed = Changed(first, SiteTimes());
+  std::printf("One new message rewrote %zu of %zu files: %s\n",
+              static_cast<size_t>(std::count(changed.begin(), changed.end(), ' ')), first.size() + 1, changed.c_str());
+  // The new page, the one that was newest before (an insert touches it, so
+  // that its link to the next message appears), its forum's page and the
+  // forum list that counts it.
+  EXPECT_EQ(changed, "f2_.htm f2_30.htm f2_31.htm index.htm ");
+}
+
+}  // namespace
+}  // namespace qvtest
