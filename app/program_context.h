@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/content_gate.h"
 #include "platform/single_instance.h"
 
 class TSetup;
@@ -22,6 +23,9 @@ struct ProgramContext {
   // The control center, while one exists: the scheduler starts no run and a
   // second start raises it while it is visible. Null when none exists.
   QDialog* control_center = nullptr;
+  // Held by an agent run from its start until it is collected, and by a
+  // page preview while it generates pages.
+  ContentGate content_gate;
 };
 
 // The one context of the process. Start-up fills it before any form or

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/control_center/control_center.h"
 #include "app/first_run.h"
 #include "app/profile.h"
 #include "app/program_context.h"
@@ -30,6 +31,8 @@ void RunWindows(int argc, char** argv, ProgramContext& program, const AgentEngin
   QApplication::setQuitOnLastWindowClosed(false);
 
   auto status_window = std::make_unique<TProgramStatusDialog>(program, engine);
+  auto control_center = std::make_unique<TControlCenter>(program, engine);
+  program.control_center = control_center.get();
   SessionEndWatcher session_end([&] { status_window->EndSession(); });
   // Without a notification area the window is the only sign of the program.
   status_window->ShowWithoutTray();
@@ -37,6 +40,7 @@ void RunWindows(int argc, char** argv, ProgramContext& program, const AgentEngin
 
   setpriority(PRIO_PROCESS, 0, kIdleNice);
   QApplication::exec();
+  program.control_center = nullptr;
   if (status_window->RunAbandoned()) {
     // The session ended and the run's task did not return in time. Every
     // setting is already in its file (the stores write through); the stores

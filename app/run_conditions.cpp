@@ -15,6 +15,7 @@ bool RunAvailable(const RunConditionInputs& inputs) {
   if (inputs.suspended) return false;
   if (!inputs.dial_up_on_demand && !inputs.dial_up_connected) return false;
   if (inputs.idle_time_only && inputs.receive_rate > 0) return false;
+  if (inputs.content_busy) return false;
   return inputs.mailbox_configured;
 }
 

@@ -15,6 +15,7 @@ struct RunConditionInputs {
   bool idle_time_only = false;       // "Run During Idle Time Only"
   int32_t receive_rate = 0;          // bytes per millisecond received lately
   bool mailbox_configured = false;   // POP3 server, account and password all set
+  bool content_busy = false;         // a page preview holds the content files
 };
 
 // The interval in minutes actually used: 30 for 0 and for a hand-edited
@@ -23,7 +24,8 @@ int32_t EffectiveIntervalMinutes(int32_t interval_minutes);
 
 // The conditions that hold for any run, by timer or by Run: not suspended,
 // a dial-up connection exists unless runs may dial on demand, idle when runs
-// must wait for idle time, and a mailbox is configured.
+// must wait for idle time, a mailbox is configured, and no page preview
+// holds the content files.
 bool RunAvailable(const RunConditionInputs& inputs);
 
 // An automatic run is due: more than the interval plus 30 seconds since the

@@ -219,11 +219,14 @@ RunConditionInputs TProgramStatusDialog::ReadRunConditions() {
   inputs.idle_time_only = setup->Integer("Run During Idle Time Only") != 0;
   inputs.receive_rate = receive_rate_;
   inputs.mailbox_configured = MailboxConfigured();
+  inputs.content_busy = program_.content_gate.Busy();
   return inputs;
 }
 
 void TProgramStatusDialog::RunClick() {
   if (!MailboxConfigured()) return;
+  // A page preview still generating pages: the run waits for a later tick.
+  if (!program_.content_gate.TryEnter(ContentUser::kAgentRun)) return;
   TSetup* setup = program_.setup;
   if (setup->Integer("Use dial-up Networking") != 0 && !_HasRasConnection()) {
     // Blocks the window thread until the dial ended (the engine bounds the
@@ -368,6 +371,7 @@ void TProgramStatusDialog::CollectRun() {
   delete agent_;  // waits the moment until the thread has really ended
   agent_ = nullptr;
   ClearRunningMainTask();
+  program_.content_gate.Leave();
   status_panel_->setText(QStringLiteral("Idle"));
   progress_panel_->clear();
   SetRunControls(false);

@@ -70,6 +70,8 @@ TEST(RunConditionsTest, AutomaticRunAndRunAvailability) {
       {"idle only, no traffic", with(after, [](auto& i) { i.idle_time_only = true; }), true, true},
       {"traffic without the idle rule", with(after, [](auto& i) { i.receive_rate = 5; }), true, true},
       {"no mailbox", with(after, [](auto& i) { i.mailbox_configured = false; }), false, false},
+      {"a page preview holds the content",
+       with(after, [](auto& i) { i.content_busy = true; }), false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AutomaticRunDue(c.inputs), c.due) << c.what;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # take.sh [build folder] [output folder]
 # Builds the screenshot program and runs it on a virtual X display (Xvfb),
-# leaving status_window.png and status_menu.png in the output folder
-# (default: <build folder>/screenshots).
+# leaving status_window.png and status_menu.png, and the control center's
+# pictures (tests/app_screenshots/control_center_shots.cpp), in the output
+# folder (default: <build folder>/screenshots).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
@@ -10,7 +11,8 @@ out=${2:-$build/screenshots}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" --target app_screenshots
+cmake --build "$build" --target app_screenshots control_center_shots
 mkdir -p "$out"
 unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/app_screenshots" "$out"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/control_center_shots" "$out"

@@ -15,6 +15,7 @@ if(NOT TARGET qv_app_test_support)
     ${CMAKE_CURRENT_LIST_DIR}/name_squatter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screen_pixels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qt_pump.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sample_content.cpp
     ${CMAKE_CURRENT_LIST_DIR}/scripted_engine.cpp)
   target_link_libraries(qv_app_test_support PUBLIC quorvane_app qv_test_support PkgConfig::QV_XCB)
   target_compile_definitions(qv_app_test_support PRIVATE QV_BINARY_DIR="${PROJECT_BINARY_DIR}"
