@@ -2,6 +2,7 @@
 
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,27 @@ namespace {
 
 // Each message becomes the first child of the node of the message it
 // replies to, so the list shows the newest first and a reply stored before
-// its message stays at the top level.
+// its message stays at the top level. The threads are built before they
+// join the tree, which then takes them all at once.
 void LoadMessages(TControlCenter& center, const std::string& folder) {
   HeldForum forum = OpenTheForum(folder);
   if (!forum) return;
+  QList<QTreeWidgetItem*> threads;  // newest last
   TMailSearcher* search = _StartMessageSearch(forum.get());
   for (TMessageSearchRecord record = _FindFirstMessage(search); record.index != 0;
        record = _FindNextMessage(search)) {
-    center.AddMessageNode(FromCp1252(record.subject), record.index, record.link_id);
+    QTreeWidgetItem* message = node::Make(node::kMessage, FromCp1252(record.subject), record.index);
+    QTreeWidgetItem* replied_to = record.link_id == 0 ? nullptr : center.MessageNode(record.link_id);
+    if (replied_to != nullptr) {
+      replied_to->insertChild(0, message);
+    } else {
+      threads.append(message);
+    }
+    center.RememberMessageNode(record.index, message);
   }
   _EndMessageSearch(search);
+  std::reverse(threads.begin(), threads.end());
+  center.TopNode(node::kMessages)->insertChildren(0, threads);
 }
 
 void LoadLinks(TControlCenter& center, const std::string& folder) {

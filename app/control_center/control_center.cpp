@@ -311,7 +311,7 @@ QTreeWidgetItem* TControlCenter::AddMessageNode(const QString& subject, int32_t 
   QTreeWidgetItem* parent = replied_to == 0 ? nullptr : message_nodes_.value(replied_to);
   if (parent == nullptr) parent = TopNode(node::kMessages);
   QTreeWidgetItem* item = AddItemNode(parent, node::kMessage, subject, index);
-  message_nodes_.insert(index, item);
+  RememberMessageNode(index, item);
   return item;
 }
 

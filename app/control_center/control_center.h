@@ -77,6 +77,7 @@ class TControlCenter : public QDialog {
   // The message nodes by message index, so a reply finds its message's node
   // at once however many there are.
   QTreeWidgetItem* MessageNode(int32_t index) const { return message_nodes_.value(index); }
+  void RememberMessageNode(int32_t index, QTreeWidgetItem* node) { message_nodes_.insert(index, node); }
   // Adds a message node as the first child of the node of the message it
   // replies to, or of the messages container when that has none shown.
   QTreeWidgetItem* AddMessageNode(const QString& subject, int32_t index, int32_t replied_to);

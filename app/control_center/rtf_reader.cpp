@@ -31,7 +31,7 @@ struct CharState {
   bool bold = false, italic = false, underline = false, strike = false;
   int half_points = 24;  // \fs: 12 points
   int colour = 0;        // \cf: 0 is the automatic colour
-  int font = -1;         // \f: index into the font table
+  int font = -1;         // \f: index into the font table; -1 for the default (\deff)
   int vertical = 0;      // 1 superscript, -1 subscript
 };
 
@@ -93,6 +93,7 @@ class RtfReader {
   std::vector<Font> fonts_;
   std::vector<std::optional<QColor>> colours_;
   int font_index_ = -1;
+  int default_font_ = -1;
   QString font_name_;
   bool font_fixed_ = false;
   int red_ = 0, green_ = 0, blue_ = 0;
@@ -189,7 +190,10 @@ void RtfReader::ReadControl() {
       star_ = true;
       return;
     case '\'': {
-      if (at_ + 2 > input_.size()) return;
+      if (at_ + 2 > input_.size()) {
+        at_ = input_.size();  // cut short: the rest is no text
+        return;
+      }
       bool ok = false;
       const int byte = input_.mid(at_, 2).toInt(&ok, 16);
       at_ += 2;
@@ -226,6 +230,7 @@ void RtfReader::ControlWord(const QByteArray& word, std::optional<int> parameter
   if (word != "u") skip_pending_ = 0;
 
   // Destinations.
+  if (word == "deff") { default_font_ = value; return; }
   if (word == "fonttbl") { Flush(); state.destination = Destination::kFontTable; return; }
   if (word == "colortbl") { Flush(); state.destination = Destination::kColourTable; return; }
   static const char* const kSkipped[] = {"stylesheet", "info", "pict", "header", "headerl", "headerr",
@@ -377,8 +382,9 @@ QTextCharFormat RtfReader::CharFormat() const {
   if (chars.colour > 0 && chars.colour < static_cast<int>(colours_.size()) && colours_[chars.colour]) {
     format.setForeground(*colours_[chars.colour]);
   }
-  if (chars.font >= 0 && chars.font < static_cast<int>(fonts_.size())) {
-    const Font& font = fonts_[chars.font];
+  const int font_index = chars.font >= 0 ? chars.font : default_font_;
+  if (font_index >= 0 && font_index < static_cast<int>(fonts_.size())) {
+    const Font& font = fonts_[font_index];
     if (font.fixed) {
       format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
       format.setFontFixedPitch(true);

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <array>
+
 namespace {
 
 // Every picture is drawn on a 16 by 16 grid.
@@ -214,8 +216,12 @@ bool IsKind(int index) {
 }  // namespace
 
 QIcon TreePicture(node::Kind kind) {
-  QIcon icon;
-  if (!IsKind(kind)) return icon;
-  for (int size : {16, 32}) icon.addPixmap(Render(kind, size));
+  if (!IsKind(kind)) return QIcon();
+  // Drawn once per kind: a forum of thousands of messages shares one.
+  static std::array<QIcon, node::kPictureCount> drawn;
+  QIcon& icon = drawn[kind];
+  if (icon.isNull()) {
+    for (int size : {16, 32}) icon.addPixmap(Render(kind, size));
+  }
   return icon;
 }

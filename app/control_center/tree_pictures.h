@@ -7,4 +7,5 @@
 #include "app/control_center/node_kinds.h"
 
 // The picture of a node kind; an empty icon for an index no kind uses.
+// Window thread only.
 QIcon TreePicture(node::Kind kind);

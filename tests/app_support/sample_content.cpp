@@ -78,10 +78,9 @@ void MakeSampleSite(const std::string& folder) {
 void MakeLargeForum(const std::string& folder, int32_t count) {
   TForum* forum = _CreateForum("Message forum", folder.c_str());
   forum->Number("Max Message Count", count);
-  int32_t previous = 0;
   for (int32_t n = 1; n <= count; ++n) {
-    const int32_t replied_to = n % 10 == 0 ? previous : 0;
-    previous = AddMessage(forum, "Message " + std::to_string(n), "someone@example.org", "", replied_to);
+    const int32_t replied_to = n % 10 == 0 ? n / 10 : 0;
+    AddMessage(forum, "Message " + std::to_string(n), "someone@example.org", "", replied_to);
   }
   _CloseForum(forum);
 }

@@ -28,8 +28,9 @@ void MakeQuestion(const std::string& folder, const std::string& name, int32_t to
 // threads of messages, five links, two questions with their answers.
 void MakeSampleSite(const std::string& folder);
 
-// A forum of `count` messages, every tenth a reply to the one before it;
-// its message limit raised to hold them all.
+// A forum of `count` messages, message n (n a multiple of ten) a reply to
+// message n / 10, so replies answer messages of every age; its message
+// limit raised to hold them all.
 void MakeLargeForum(const std::string& folder, int32_t count);
 
 }  // namespace apptest
