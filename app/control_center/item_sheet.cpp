@@ -7,6 +7,7 @@
 
 #include "app/control_center/control_center.h"
 #include "app/control_center/field_hints.h"
+#include "app/control_center/item_body.h"
 
 void TItemSheet::Enter(QTreeWidgetItem* node) {
   RemovePlaceholders(this);
@@ -48,3 +49,9 @@ void TItemSheet::Command(QTreeWidgetItem* node, CommandSource source) {
 }
 
 bool TItemSheet::RenameTest(QTreeWidgetItem*, CommandSource source) { return source == CommandSource::kExchangeEdit; }
+
+void TItemSheet::SaveBody(QPlainTextEdit* memo, TMail& item) {
+  if (!MemoChanged(memo)) return;
+  WriteBodyText(item, memo->toPlainText());
+  ClearMemoChanged(memo);
+}

@@ -15,6 +15,8 @@
 
 #include "app/control_center/property_sheet.h"
 
+class TMail;
+
 class TItemSheet : public TPropertySheet {
  public:
   using TPropertySheet::TPropertySheet;
@@ -37,6 +39,10 @@ class TItemSheet : public TPropertySheet {
   virtual void NewItem(QTreeWidgetItem* node) = 0;
   // Removes the node's item from its content file; true when it went.
   virtual bool RemoveItem(QTreeWidgetItem* node) = 0;
+
+  // Writes the memo into the item's body when it was changed (the body
+  // becomes plain text).
+  static void SaveBody(QPlainTextEdit* memo, TMail& item);
 
  private:
   bool loaded_ = false;

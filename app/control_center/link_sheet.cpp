@@ -10,7 +10,6 @@
 #include "app/control_center/body_memo.h"
 #include "app/control_center/content_handles.h"
 #include "app/control_center/control_center.h"
-#include "app/control_center/item_body.h"
 #include "app/control_center/new_item_names.h"
 #include "app/control_center/node_kinds.h"
 #include "app/text_convert.h"
@@ -53,10 +52,7 @@ bool TLinkSheet::Save(QTreeWidgetItem* node) {
   if (!link) return false;
   link->String("Address", ToCp1252(address_->text()).c_str());
   if (_RenameLink(link.get(), list.get(), ToCp1252(name_->text()).c_str()) == 0) name_->setText(old_name_);
-  if (MemoChanged(summary_)) {
-    WriteBodyText(*link, summary_->toPlainText());
-    ClearMemoChanged(summary_);
-  }
+  SaveBody(summary_, *link);
   return true;
 }
 

@@ -11,7 +11,6 @@
 #include "app/control_center/body_memo.h"
 #include "app/control_center/content_handles.h"
 #include "app/control_center/control_center.h"
-#include "app/control_center/item_body.h"
 #include "app/control_center/node_kinds.h"
 #include "app/text_convert.h"
 
@@ -77,10 +76,7 @@ bool TMessageSheet::Save(QTreeWidgetItem* node) {
   if (_RenameMessage(message.get(), forum.get(), ToCp1252(subject_->text()).c_str()) == 0) {
     subject_->setText(old_subject_);  // the label follows
   }
-  if (MemoChanged(text_)) {
-    WriteBodyText(*message, text_->toPlainText());
-    ClearMemoChanged(text_);
-  }
+  SaveBody(text_, *message);
   return true;
 }
 
