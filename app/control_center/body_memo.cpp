@@ -1,10 +1,7 @@
 #include "app/control_center/body_memo.h"
 
 #include <brontel/mail.h>
-#if __has_include(<brontel/plain_text.h>)
 #include <brontel/plain_text.h>
-#define QV_PLAIN_TEXT_RENDERING 1
-#endif
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -17,15 +14,11 @@
 namespace {
 
 QString PlainTextOfHtml(TMail& item) {
-#ifndef QV_PLAIN_TEXT_RENDERING
-  return ReadBodyText(item);
-#else
   char* text = _GetPlainTextContent(&item);
   QString shown = text == nullptr ? QString() : FromCp1252(text);
   _FreePlainTextContent(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
-#endif
 }
 
 }  // namespace

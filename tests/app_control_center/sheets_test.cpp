@@ -75,7 +75,7 @@ TEST_F(SheetsTest, AnHtmlMessageIsShownAsTextAndBecomesPlainWhenEdited) {
   Open();
   Select(Node("Photos"));
   auto* text = Field<QPlainTextEdit>("MessageTextMemo");
-  EXPECT_TRUE(text->toPlainText().contains("more"));
+  EXPECT_EQ(text->toPlainText().trimmed(), "Photos & more") << "the text a reader sees";
   Select(center_->TopNode(node::kMessages));
   EXPECT_EQ(MessageText(index, "Document Type"), "text/html") << "unchanged: nothing written";
 
