@@ -93,11 +93,17 @@ TEST(CopyDistribution, CopiesEveryListedFileWithItsBytesAndRunBits) {
   EXPECT_TRUE(Install(target).isEmpty());
   ExpectSameAsDistribution(target);
   EXPECT_EQ(access((target + "/installer").c_str(), F_OK), -1);
-  // Nothing else lies there: no temporary file was left behind.
+  // Nothing else lies there: no temporary file was left behind. A file in a
+  // folder of the distribution (Documents/...) shows as that folder.
+  std::set<std::string> top_level;
+  for (const DistributionFile& file : DistributionFiles()) {
+    const std::string name = file.name;
+    top_level.insert(name.substr(0, name.find('/')));
+  }
   EXPECT_EQ(QDir(QString::fromStdString(target)).entryList(QDir::AllEntries | QDir::Hidden |
                                                            QDir::NoDotAndDotDot)
                 .size(),
-            static_cast<qsizetype>(DistributionFiles().size()));
+            static_cast<qsizetype>(top_level.size()));
 }
 
 TEST(CopyDistribution, ProgramFilesOnlyCopiesJustTheProgramAndItsLibraries) {
