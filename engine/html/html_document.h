@@ -197,6 +197,10 @@ class THTMLDocument {
   // where the run stops.
   const unsigned char* TakeTextRun(const unsigned char* at, const unsigned char* end);
   const unsigned char* TakeTagRun(const unsigned char* at, const unsigned char* end);
+  // Takes the blanks and line ends from `at` on that stand between words
+  // (no word being gathered, no literal text), as WriteInText would one by
+  // one; returns where they stop.
+  const unsigned char* TakeBlanks(const unsigned char* at, const unsigned char* end);
   // Whether "$" (and 0xBB in a tag) opens a variable.
   bool VariablesOpen() const;
   void AddRunToToken(const unsigned char* run, int length);
@@ -209,6 +213,10 @@ class THTMLDocument {
   void EndWord();
   // Adds a space element for the implied blank, if one is pending.
   void KeepImpliedBlank();
+  // A blank or a line end between words: the pending implied blank, then a
+  // space (a line break, which marks the document as having its own).
+  void AddSpace();
+  void AddLineBreak();
   // Empties the token, reporting once what an over-long token lost.
   void ResetToken();
   // Writes bytes with kFlagLiteral set, then clears it.

@@ -3,7 +3,8 @@
 // not depend on where the pieces given to Write end. Runs of bytes that have
 // no meaning of their own in the current state are taken in one go; a run
 // that ends inside the piece becomes its element without passing through
-// the token.
+// the token. Blanks and line ends between words (indentation, empty lines)
+// are taken in one go too, each still its own element.
 #include <algorithm>
 #include <cstring>
 
@@ -74,7 +75,7 @@ bool THTMLDocument::VariablesOpen() const { return (flags_ & kFlagLiteral) == 0 
 const unsigned char* THTMLDocument::TakeTextRun(const unsigned char* at, const unsigned char* end) {
   const unsigned char* stop = FindTextStop(at, end, VariablesOpen());
   const int length = static_cast<int>(stop - at);
-  if (length == 0) return stop;
+  if (length == 0) return TakeBlanks(at, end);
   // A whole word between two bytes that end it (a blank that does not join
   // it, a line feed or "<") becomes its element at once.
   const bool ends_word = stop < end && (*stop == '\n' || *stop == '<' || (*stop == ' ' && !(flags_ & kFlagLiteral)));
@@ -87,6 +88,32 @@ const unsigned char* THTMLDocument::TakeTextRun(const unsigned char* at, const u
   }
   AddRunToToken(at, length);
   return stop;
+}
+
+void THTMLDocument::AddSpace() {
+  KeepImpliedBlank();
+  AddElement(THTMLSpaceCreator());
+}
+
+void THTMLDocument::AddLineBreak() {
+  KeepImpliedBlank();
+  AddElement(THTMLLineBreakCreator());
+  flags_ |= kFlagOwnLineBreaks;
+}
+
+const unsigned char* THTMLDocument::TakeBlanks(const unsigned char* at, const unsigned char* end) {
+  // A blank ends a word or joins a literal one: WriteInText takes those.
+  if (token_length_ > 0 || (flags_ & kFlagLiteral)) return at;
+  for (; at < end; ++at) {
+    if (*at == ' ') {
+      AddSpace();
+    } else if (*at == '\n') {
+      AddLineBreak();
+    } else if (*at != '\r') {
+      break;
+    }
+  }
+  return at;
 }
 
 const unsigned char* THTMLDocument::TakeTagRun(const unsigned char* at, const unsigned char* end) {
@@ -197,15 +224,12 @@ void THTMLDocument::WriteInText(unsigned char b) {
         EndWord();
         implied_blank_ = true;  // a word that follows takes it back when rendered
       } else {
-        KeepImpliedBlank();
-        AddElement(THTMLSpaceCreator());
+        AddSpace();
       }
       return;
     case '\n':
       EndWord();
-      KeepImpliedBlank();
-      AddElement(THTMLLineBreakCreator());
-      flags_ |= kFlagOwnLineBreaks;
+      AddLineBreak();
       return;
     case '\r':
       return;

@@ -83,6 +83,10 @@ TEST(Tokenizer, EveryBlankComesBackOnce) {
       {"a \r\nb", {"w:a", "s", "b", "w:b"}},  // a blank before a line end
       {"trail ", {"w:trail", "s"}},
       {"see <B", {"w:see", "s"}},
+      // Indentation and empty lines between tags and words, taken in one go.
+      {"<p>\r\n\r\n    <i>", {"t:p#2", "b", "b", "s", "s", "s", "s", "t:i"}},
+      {"a\n  b", {"w:a", "b", "s", "s", "w:b"}},
+      {"a \n \n b", {"w:a", "s", "b", "s", "b", "s", "w:b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Tokenize(c.input), c.expected) << c.input;
 }
@@ -232,7 +236,7 @@ TEST(Tokenizer, RemovesALargeRangeOfElements) {
 TEST(Tokenizer, TheResultDoesNotDependOnWherePiecesEnd) {
   const std::string text =
       "Caf\xE9  au <A HREF=\"$U$\" TITLE=\"\t\">lait</A>\r\n<!-- keep\r\n -->$X$ x$A$y \xBB <IMG SRC=\xBBU\xAB>"
-      " $" + std::string(300, 'n') + " $B C$ end $NAM";
+      " $" + std::string(300, 'n') + " $B C$ end\r\n\r\n    <P>  \n  $NAM";
   MapResolver resolver(Values{{"U", "p.htm"}, {"A", "1 2"}, {"X", "$A$"}});
   THTMLDocument whole;
   whole.set_resolver(&resolver);
