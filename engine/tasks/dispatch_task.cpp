@@ -56,7 +56,9 @@ int32_t TDispatchTask::Run() {
   SetResult(true);
   const char* folder = Setup()->String("Data Directory");
   TForumSearcher forums(folder);
-  for (int found = forums.GetFirst(); found; found = forums.GetNext()) {
+  // After a stop the walks end: what is left stays unsent, and each visit
+  // would cost checkpoint writes.
+  for (int found = forums.GetFirst(); found && IsRunning(); found = forums.GetNext()) {
     TForum forum;
     if (!forum.Open(forums.Data().file_name, folder, TForum::kReadWrite, 0, TForum::kShareExclusive)) continue;
     Step(240);
@@ -81,7 +83,7 @@ void TDispatchTask::DispatchForum(TForum& forum) {
   if (recipients.empty()) return;
   Step(253);
   TMailSearcher messages(&forum);
-  for (int found = messages.GetFirst(); found && !recipients.empty(); found = messages.GetNext()) {
+  for (int found = messages.GetFirst(); found && !recipients.empty() && IsRunning(); found = messages.GetNext()) {
     TMail message;
     if (!forum.OpenMessage(messages.Index(), &message)) continue;
     if (message.Number(layout::kSentToMailingList) == 0) {

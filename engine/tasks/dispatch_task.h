@@ -19,8 +19,8 @@
 // forum's messages in the run.
 //
 // Interrupt ends the client's blocked call; from then on no connection is
-// made, so the run ends quickly however many messages wait, and the waiting
-// ones stay unmarked.
+// made and no further forum or message is visited, so the run ends quickly
+// however many messages wait, and the waiting ones stay unmarked.
 #pragma once
 
 #include <brontel/mail.h>
