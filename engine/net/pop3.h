@@ -19,6 +19,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/net/protocol_tcp.h"
 
@@ -73,6 +75,15 @@ class TPOP3 : public TTcpProtocol {
   int32_t Login(const TSecurityInfo* security);
   // "DELE" of the current message.
   int32_t DeleteCurrent();
+  // "UIDL" without an argument: the unique id of every message, ids[n - 1]
+  // for message n (the empty text for a number the listing left out; the
+  // list is as long as its highest number). Lines for numbers beyond the
+  // message count of STAT, and ids that are not 1 to 70 visible characters,
+  // are ignored, so a listing cannot make the list larger than the mailbox.
+  // 1 when the whole listing was read; 0, unreported, when the server
+  // refused the command (it need not support it) or the connection failed
+  // on the way, and then ids is empty.
+  int32_t GetUniqueIds(std::vector<std::string>* ids);
   // The current message becomes the one after the last read; GetInfo.
   int32_t GetFirstNew();
   // GetInfo of the number, then 1 when its Message-Id (empty when absent)

@@ -148,6 +148,11 @@ std::string MailServer::Output() const { return ReadWhole(folder_ + "/output.txt
 
 bool MailServer::Launch(const std::string& kind, const std::vector<std::string>& arguments, uint16_t port,
                         std::string* error) {
+  return Launch(MailServersScript(), kind, arguments, port, error);
+}
+
+bool MailServer::Launch(const std::string& script, const std::string& kind, const std::vector<std::string>& arguments,
+                        uint16_t port, std::string* error) {
   std::string pattern = (fs::temp_directory_path() / "qvmail-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     *error = "cannot make a temporary folder";
@@ -161,8 +166,9 @@ bool MailServer::Launch(const std::string& kind, const std::vector<std::string>&
     std::error_code ignored;
     fs::remove_all(server_folder, ignored);
     fs::create_directory(server_folder, ignored);
-    std::vector<std::string> command = {"/usr/bin/python3", MailServersScript(), kind, server_folder.string(),
-                                        "--port", std::to_string(port_)};
+    std::vector<std::string> command = {"/usr/bin/python3", script};
+    if (!kind.empty()) command.push_back(kind);
+    command.insert(command.end(), {server_folder.string(), "--port", std::to_string(port_)});
     command.insert(command.end(), arguments.begin(), arguments.end());
     pid_ = Spawn(command, folder_ + "/output.txt");
     if (pid_ < 0) {
@@ -182,7 +188,7 @@ bool MailServer::Launch(const std::string& kind, const std::vector<std::string>&
     Stop();
     if (port != 0) break;  // a fixed port is not ours to change
   }
-  *error = kind + " did not come up on 127.0.0.1:" + std::to_string(port_) + ":\n" + Output();
+  *error = (kind.empty() ? script : kind) + " did not come up on 127.0.0.1:" + std::to_string(port_) + ":\n" + Output();
   return false;
 }
 

@@ -50,6 +50,10 @@ class MailServer {
   // with *error saying why, when it did not come up.
   bool Launch(const std::string& kind, const std::vector<std::string>& arguments, uint16_t port,
               std::string* error);
+  // The same with another launcher script, which takes "[KIND] FOLDER --port
+  // N" and the arguments (no kind when it is empty).
+  bool Launch(const std::string& script, const std::string& kind, const std::vector<std::string>& arguments,
+              uint16_t port, std::string* error);
 
  private:
   void Stop();

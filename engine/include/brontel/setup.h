@@ -123,6 +123,12 @@ class BRONTEL_API TSetup {
   // it; the zero TTime (1601-01-01 00:00:00) when the file does not exist.
   TTime LastModifyTime();
 
+  // The store's file (program folder + file name), or the empty text when
+  // the store has no file. For engine records kept in the same file under
+  // keys of their own, which they read and write with the platform's INI
+  // functions and never through this store's memory copies.
+  const char* FilePath() const { return path_; }
+
   // Not virtual, as the slot table has no destructor: a store is destroyed
   // as the class it was made as (by its close function, or as a local
   // object).
