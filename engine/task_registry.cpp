@@ -4,7 +4,7 @@ namespace {
 
 // To register a task, replace its nullptr by its maker (named in the comment).
 constexpr TaskRegistration kTasks[] = {
-    {"MAIL RETRIEVAL", nullptr},   // MakeMailTask
+    {"MAIL RETRIEVAL", MakeMailTask},
     {"MAIL DISPATCH", MakeDispatchTask},
     {"HTML", MakeHTMLTask},
     {"FILE MANAGEMENT", nullptr},  // MakeLinkTask

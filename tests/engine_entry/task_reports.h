@@ -26,6 +26,7 @@ class TaskHistory {
     return all;
   }
   bool Has(const std::string& text) const { return Joined().find(text) != std::string::npos; }
+  void Clear() { lines().clear(); }
 
  private:
   static std::vector<std::string>& lines() {
