@@ -9,16 +9,18 @@
 #include <brontel/setup.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/store/text/routing_tag.h"
+#include "engine/html/tags/tag_engine.h"
+#include "engine/html/tags/tag_processor.h"
+#include "engine/html/tags/tag_vocabulary.h"
 #include "engine/tasks/mail_task.h"
 #include "tests/engine_entry/engine_test_support.h"
 #include "tests/engine_entry/task_reports.h"
 #include "tests/support/mail_servers.h"
+#include "tests/tag_support/probe_tags.h"
 
 namespace qvtest {
 
@@ -52,15 +54,25 @@ class MailTaskTest : public ::testing::Test {
     setup->String("POP3 Password", pop3_->password());
   }
 
-  // The mailto link a generated page gives for a reply to message number of
-  // the forum: the routing tag as display name, "Re:" and the subject.
-  static std::string ReplyLink(int32_t number, const std::string& subject) {
-    const std::string tag = FormatRoutingTag("Quorvane", kForum, std::to_string(number).c_str());
-    return "mailto:%22" + tag + "%22%3Ccommunity@127.0.0.1%3E?Subject=Re:" + Escaped(subject);
+  // The reply link of the forum's message subject as a generated page
+  // writes it: $MESSAGE_REPLY$ of the page generator's vocabulary, the
+  // routing tag as its recipient's display name.
+  std::string GeneratedReplyLink(const std::string& subject) {
+    TagEngineReset();
+    SetTagSettings(folder_->setup());
+    TTagProcessor processor;
+    const std::string back_page = "index.htm";
+    RegisterTags(processor, *folder_->setup(), {}, &back_page);
+    const std::string link = tagtest::Generate(processor, std::string("$") + kForum + "." + subject + ".MESSAGE_REPLY$");
+    TagEngineReset();
+    SetTagSettings(nullptr);
+    return link;
   }
 
-  // Puts the named seed mails (seed_mail.py) into the mailbox, in order.
-  void Deliver(const std::vector<std::string>& names, const std::string& reply_link = ReplyLink(1, "Hello forum")) {
+  // Puts the named seed mails (seed_mail.py) into the mailbox, in order;
+  // the "reply" seed answers through reply_link (entities and all, as the
+  // page holds it).
+  void Deliver(const std::vector<std::string>& names, const std::string& reply_link = "") {
     TempDir made;
     std::string command = "/usr/bin/python3 '" QV_SOURCE_DIR "/tests/engine_mail_task/seed_mail.py' '" + made.path() +
                           "' community@127.0.0.1 '" + reply_link + "'";
@@ -195,17 +207,10 @@ class MailTaskTest : public ::testing::Test {
   TaskHistory history_;
 
  private:
-  static std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (unsigned char c : text) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      if (std::isalnum(c) != 0) {
-        escaped += static_cast<char>(c);
-      } else {
-        escaped += {'%', kHex[c >> 4], kHex[c & 15]};
-      }
-    }
-    return escaped;
+  static void TagEngineReset() {
+    ResetMessageContext();
+    ResetObjectContext();
+    ResetTagEngine();
   }
 
   // The data folder with the forum (one subscriber, una@example.org), the

@@ -25,8 +25,14 @@ TEST(MailTaskRegistration, TheFactoryMakesItForMailRetrieval) {
 
 TEST_F(MailTaskTest, DISABLED_EveryKindOfMailEndsWhereItBelongs) {
   StartDovecot();
-  Deliver({"post", "reply", "cid-picture", "executable", "untagged", "list-copy", "subscribe",
-           "subscribe-without-address", "unsubscribe", "survey", "link", "script-link"});
+  Deliver({"post"});
+  ASSERT_EQ(RunTask(), 1) << history_.Joined();
+  // The answer to it comes through the reply link of its page.
+  const std::string reply_link = GeneratedReplyLink("Hello forum");
+  EXPECT_NE(reply_link.find("General_talk%3A1"), std::string::npos) << reply_link;
+  Deliver({"reply", "cid-picture", "executable", "untagged", "list-copy", "subscribe", "subscribe-without-address",
+           "unsubscribe", "survey", "link", "script-link"},
+          reply_link);
   ASSERT_EQ(RunTask(), 1) << history_.Joined();
 
   const std::vector<qvtest::StoredMessage> messages = ForumMessages();

@@ -7,10 +7,12 @@
 Writes FOLDER/NAME.eml for each NAME (with ":TAG" appended to the name, the
 file is NAME_TAG.eml and TAG goes into the subject, so one seed can be made
 several times). ADDRESS is the community's mailbox; REPLY_LINK a mailto
-link as a generated page writes it for a reply, whose display name (the
-routing tag) and subject the "reply" seed takes, parsed with urllib.
+link as a generated page holds it for a reply (entities unescaped first),
+whose display name (the routing tag) and subject the "reply" seed takes,
+parsed with urllib.
 """
 
+import html
 import os
 import sys
 import urllib.parse
@@ -41,7 +43,7 @@ def seeds(address, reply_link, tag):
         return message
 
     def reply():
-        link = urllib.parse.urlsplit(reply_link)
+        link = urllib.parse.urlsplit(html.unescape(reply_link))
         recipient = urllib.parse.unquote(link.path)
         subject = urllib.parse.parse_qs(link.query)["Subject"][0]
         message = base("Ben Writer <ben@example.org>", recipient, subject + suffix)
