@@ -62,7 +62,8 @@ constexpr char kMessageTemplate[] = R"(<!DOCTYPE html>
 
 struct Usage {
   double wall = -1;
-  double cpu = 0;
+  double cpu = 0;     // user and system together
+  double system = 0;  // of which in the kernel
   double peak_mib = 0;
 };
 
@@ -90,6 +91,7 @@ Usage Measure(std::vector<std::string> command, int cpu, const std::vector<std::
   Usage measured;
   measured.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   measured.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  measured.system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
   measured.peak_mib = usage.ru_maxrss / 1024.0;
   return measured;
 }
@@ -99,7 +101,8 @@ void Print(const char* what, const Usage& usage) {
     std::printf("%-34s failed\n", what);
     return;
   }
-  std::printf("%-34s %8.3f s wall %8.3f s CPU %8.1f MiB peak\n", what, usage.wall, usage.cpu, usage.peak_mib);
+  std::printf("%-34s %8.3f s wall %8.3f s CPU (%.3f s system) %8.1f MiB peak\n", what, usage.wall, usage.cpu,
+              usage.system, usage.peak_mib);
 }
 
 int Generate(const char* program_folder) {

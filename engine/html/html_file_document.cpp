@@ -57,7 +57,7 @@ int THTMLFileDocument::Save(const char* file_name, bool new_file) {
     const std::string name = TemporaryNameBeside(file_name, attempt);
     // A name of our own, new by its making: no other case of it is sought.
     if (file_.Open(name.c_str(), platform::kAccessWrite, platform::Disposition::kCreateNew, platform::kShareRead,
-                   platform::kFlagSequentialScan | platform::kFlagPosixSemantics)) {
+                   platform::kFlagPosixSemantics)) {
       temporary = name;
     } else if (errno != EEXIST || attempt == kTemporaryAttempts) {
       return 0;

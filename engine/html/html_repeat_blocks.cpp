@@ -47,6 +47,10 @@ int THTMLDocument::ExpandRepeatBlocks() {
   for (size_t i = 0; i < repeat_blocks_.size(); ++i) {
     // The records live on the heap, so this one stays put when others are added.
     THTMLRepeatBlock& block = *repeat_blocks_[i];
+    // A marker an earlier expansion replaced (the other tags of a row that
+    // is repeated already) is passed over after one look through the
+    // document, rather than after a search for each kind of row.
+    if (!ContainsText(-1, 0, 0, block.marker.c_str(), -1)) continue;
     THTMLFinder finder(*this);
     const THTMLBlock row = finder.FindRepeatBlock(block.marker.c_str());
     if (!row.Found()) continue;

@@ -53,6 +53,7 @@ int32_t THTMLTask::Run() {
   // Held for the whole run: the tag engine's contexts and settings are the
   // process's, and only one generation may use them at a time.
   TTagGeneration generation;
+  settings_time_ = Setup()->LastModifyTime();
   RegisterTags();
   page_times_ = ScanPageTimes(site_folder_);
   for (const TRootPage& root : RootPages()) GenerateRootFile(Setup()->String(root.setting), root.page_type);

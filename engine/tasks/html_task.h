@@ -113,6 +113,7 @@ class THTMLTask : public TTask {
   std::vector<std::string> linked_under_way_;  // linked pages being generated
   TPageTimes page_times_;
   std::string site_folder_;  // "Local Directory", ending in "/"
+  TTime settings_time_;      // the settings file's last change when the run began
   std::string current_page_;
   std::string back_page_;
   bool save_failed_ = false;

@@ -82,7 +82,7 @@ int THTMLTask::WritePage(const THTMLSnapshot& snapshot, const char* name, const 
   back_page_ = back;
   const auto page = std::make_unique<THTMLFileDocument>();
   page->set_resolver(&processor_);
-  page->UpdateNewestTime(Setup()->LastModifyTime());
+  page->UpdateNewestTime(settings_time_);
   // Without EndWrite: the page is not complete while its repetitions are
   // expanded.
   page->BeginWrite();
@@ -98,6 +98,9 @@ int THTMLTask::WritePage(const THTMLSnapshot& snapshot, const char* name, const 
     if (!page->Save(output.c_str(), new_file)) {
       VisualHistory("Cannot save %s", output.c_str());
       save_failed_ = true;
+    } else if (new_file) {
+      MarkNewGenerated(output.c_str());
+      return 1;
     }
   }
   MarkGenerated(output.c_str());

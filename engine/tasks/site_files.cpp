@@ -34,7 +34,9 @@ bool MarkGenerated(const char* path) {
   const uint32_t attributes = platform::GetFileAttributes(path);
   if (attributes == platform::kInvalidFileAttributes) return false;
   if (IsGeneratedMark(attributes)) return true;
-  return platform::SetFileAttributes(path, platform::kAttributeTemporary);
+  return MarkNewGenerated(path);
 }
+
+bool MarkNewGenerated(const char* path) { return platform::SetFileAttributes(path, platform::kAttributeTemporary); }
 
 void BackslashToSlash(std::string& text) { std::replace(text.begin(), text.end(), '\\', '/'); }

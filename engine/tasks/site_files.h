@@ -33,6 +33,8 @@ bool IsGeneratedMark(uint32_t attributes);
 // already (so an unchanged site costs no metadata writes). False when the
 // file is missing or its file system cannot keep the mark.
 bool MarkGenerated(const char* path);
+// The same for a file just made, which cannot have the mark yet.
+bool MarkNewGenerated(const char* path);
 
 // `text` with every '\' replaced by '/': local paths use '/' alone.
 void BackslashToSlash(std::string& text);

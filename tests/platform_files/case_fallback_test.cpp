@@ -5,6 +5,7 @@
 
 #include "platform/case_fallback.h"
 #include "platform/file_handle.h"
+#include "platform/file_operations.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -63,6 +64,20 @@ TEST(ResolveExistingName, OpeningAnExistingNameInAnotherCaseOpensThatFile) {
   file.Close();
   EXPECT_EQ(qvtest::RunCommand("LC_ALL=C ls '" + dir.path() + "'"), "Page.htm\n");
   EXPECT_EQ(qvtest::ReadFile(dir.File("Page.htm")), "");
+}
+
+TEST(ResolveExistingName, PosixSemanticsTakeTheNameAsGiven) {
+  qvtest::TempDir dir;
+  qvtest::WriteFile(dir.File("Page.htm"), "content");
+  platform::File file;
+  ASSERT_TRUE(file.Open(dir.File("page.htm").c_str(), platform::kAccessWrite, platform::Disposition::kCreateNew, 0,
+                        platform::kFlagPosixSemantics));
+  file.Close();
+  qvtest::WriteFile(dir.File("new.htm"), "new");
+  ASSERT_TRUE(platform::ReplaceFile(dir.File("new.htm").c_str(), dir.File("PAGE.htm").c_str(),
+                                    platform::kFlagPosixSemantics));
+  EXPECT_EQ(qvtest::RunCommand("LC_ALL=C ls '" + dir.path() + "'"), "PAGE.htm\nPage.htm\npage.htm\n");
+  EXPECT_EQ(qvtest::ReadFile(dir.File("Page.htm")), "content");
 }
 
 }  // namespace
