@@ -81,5 +81,26 @@ TEST_F(WholeSiteTest, ASecondRunWritesOnlyWhatANewMessageChanged) {
   EXPECT_EQ(changed, "f2_.htm f2_30.htm f2_31.htm index.htm ");
 }
 
+TEST_F(SiteTest, MessagePagesThatGenerateTheirNeighboursEachOtherEnd) {
+  // Each message page generates the pages before and after it, which
+  // generate it again: the generated names end the walk.
+  ASSERT_TRUE(MakeCommunity(data_, *setup(), {.forums = 1, .messages_per_forum = 5, .links = 0}));
+  for (const auto& [setting, page] : kRootPages) setup()->String(setting, "");
+  setup()->String("HTML File - Message list", "messages.htm");
+  Template("Forum", "<p><a href=\"$Last.MESSAGE_FILENAME$\">newest</a></p>\n");
+  Template("Message", "<p><a href=\"$Prev.MESSAGE_FILENAME$\">up</a> $MESSAGE_SUBJECT$ "
+                      "<a href=\"$Next.MESSAGE_FILENAME$\">down</a></p>\n");
+  THTMLTask task(setup(), state());
+
+  ASSERT_EQ(task.Run(), 1);
+
+  EXPECT_EQ(RunCommand("cd '" + site_ + "' && ls | tr '\\n' ' '"), "f0_1.htm f0_2.htm f0_3.htm f0_4.htm f0_5.htm messages.htm ");
+  // The newest page has nothing above it: "Prev" finds no message, which
+  // the tag marks as an error.
+  EXPECT_EQ(Page("f0_5.htm"), "<p><a href=\"***ERROR***\">up</a> Topic 5 in Message forum <a href=\"f0_4.htm\">down</a></p>\r\n");
+  // In thread order (5 4 2 3 1) the reply 3 sits between 2 and 1.
+  EXPECT_EQ(Page("f0_3.htm"), "<p><a href=\"f0_2.htm\">up</a> Re: Topic 1 in Message forum <a href=\"f0_1.htm\">down</a></p>\r\n");
+}
+
 }  // namespace
 }  // namespace qvtest
