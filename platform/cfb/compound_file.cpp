@@ -228,20 +228,24 @@ Status CompoundFile::Chain(uint32_t start, bool mini, uint64_t max_links, std::v
 }
 
 Status CompoundFile::StreamChain(uint32_t start, bool mini, uint64_t units, std::vector<uint32_t>* chain) {
-  auto& kept = kept_chains_[mini];
-  const auto found = kept.find(start);
-  if (found == kept.end() || found->second.size() < units) return Chain(start, mini, units, chain);
+  const auto found = mini ? kept_chains_.end() : kept_chains_.find(start);
+  if (found == kept_chains_.end() || found->second.size() < units) return Chain(start, mini, units, chain);
   *chain = std::move(found->second);
-  kept.erase(found);
+  kept_chains_.erase(found);
   // The first units of a sound chain are the chain of a shorter stream.
   chain->resize(static_cast<std::size_t>(units));
   return Status::kOk;
 }
 
+void CompoundFile::ForgetKeptChains(bool mini) {
+  // Clearing costs time for every bucket, even of an empty table.
+  if (!mini && !kept_chains_.empty()) kept_chains_.clear();
+}
+
 void CompoundFile::KeepChain(bool mini, std::vector<uint32_t> chain) {
-  if (chain.empty()) return;
+  if (mini || chain.empty()) return;
   const uint32_t start = chain.front();
-  kept_chains_[mini][start] = std::move(chain);
+  kept_chains_[start] = std::move(chain);
 }
 
 bool CompoundFile::MiniRunInStream(uint32_t unit, uint32_t offset, uint32_t len) const {
@@ -322,13 +326,13 @@ void CompoundFile::Link(bool mini, uint32_t unit, uint32_t next) {
   // Only a link from one unit to another can be inside a kept chain; an
   // end mark or a free entry is at most its last unit, whose entry a walk
   // does not read.
-  if (entry <= kMaxRegularSector) kept_chains_[mini].clear();
+  if (entry <= kMaxRegularSector) ForgetKeptChains(mini);
   entry = next;
   MarkTable(mini, unit);
 }
 
 void CompoundFile::FreeUnit(bool mini, uint32_t unit) {
-  kept_chains_[mini].clear();
+  ForgetKeptChains(mini);
   Link(mini, unit, kFreeSector);
   uint32_t& hint = mini ? mini_hint_ : fat_hint_;
   hint = std::min(hint, unit);

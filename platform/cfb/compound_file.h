@@ -56,14 +56,16 @@ class CompoundFile {
   // number, a loop, an early end); *chain then holds the good part.
   Status Chain(uint32_t start, bool mini, uint64_t max_links, std::vector<uint32_t>* chain) const;
   // The chain of a stream of units units from start, as Chain gives it,
-  // without a walk when a stream closed before left it here (KeepChain)
-  // and no link of it has changed since: reopening a long stream then costs
-  // no time in proportion to its length. The chain kept is handed over.
+  // without a walk when a stream in ordinary sectors closed before left it
+  // here (KeepChain) and no link of it has changed since: reopening a long
+  // stream then costs no time in proportion to its length. The chain kept
+  // is handed over.
   Status StreamChain(uint32_t start, bool mini, uint64_t units, std::vector<uint32_t>* chain);
   // Keeps the whole chain of a closing stream, every link as the table
-  // holds it, for StreamChain. A kept chain is forgotten when a unit is
-  // freed or a link between two units changes (a chain that only grew at
-  // its end, or took free units, is still what a walk would give).
+  // holds it, for StreamChain; chains of mini sectors, at most 64 units
+  // long, are not kept. A kept chain is forgotten when a sector is freed or
+  // a link between two sectors changes (a chain that only grew at its end,
+  // or took free sectors, is still what a walk would give).
   void KeepChain(bool mini, std::vector<uint32_t> chain);
 
   // Bytes of unit at offset; the read or write may run on over following
@@ -99,6 +101,7 @@ class CompoundFile {
   Status AllocateMiniSector(uint32_t* mini);
   Status EnsureDirectorySectors();
   void MarkTable(bool mini, uint32_t unit);
+  void ForgetKeptChains(bool mini);
   // True when len bytes from offset in mini sector unit lie in the mini
   // stream and in mini sectors its table describes.
   bool MiniRunInStream(uint32_t unit, uint32_t offset, uint32_t len) const;
@@ -124,9 +127,8 @@ class CompoundFile {
   std::vector<uint32_t> directory_chain_;
   Directory directory_;
 
-  // Chains that KeepChain kept, by their first unit: [0] ordinary sectors,
-  // [1] mini sectors.
-  std::unordered_map<uint32_t, std::vector<uint32_t>> kept_chains_[2];
+  // Chains of ordinary sectors that KeepChain kept, by their first sector.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> kept_chains_;
   uint32_t fat_hint_ = 0;  // no free FAT entry below this
   uint32_t mini_hint_ = 0;
   std::set<uint32_t> dirty_fat_;       // FAT sectors by DIFAT position
