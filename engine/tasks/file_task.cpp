@@ -79,7 +79,7 @@ int32_t TFileTask::Run() {
   const bool succeeded = IsRunning() && Result();
   if (succeeded) {
     TTime now;
-    now.SetNow();
+    now.SetNowUTC();
     State()->Time("Last Site Transfer Time", now);
   }
   return succeeded ? 1 : 0;

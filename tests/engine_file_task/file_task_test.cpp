@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <tuple>
 
 #include "engine/task_factory.h"
 #include "tests/engine_file_task/file_task_support.h"
+#include "tests/store_text/zone_guard.h"
 
 namespace {
 
@@ -223,6 +225,21 @@ TEST_F(DeliveryTest, DISABLED_IndirectlyAFailedEraseOfTheOldFileStillRenames) {
   EXPECT_EQ(Sent("RNTO index.htm").size(), 2u);
   EXPECT_TRUE(history_.Has("Updated index.htm successfully")) << history_.Joined();
   EXPECT_EQ(Differences(), "");
+}
+
+// "Last Site Transfer Time" is compared with universal times, so it is
+// stored as one, whatever the zone.
+TEST_F(DeliveryTest, TheTransferTimeIsUniversal) {
+  ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
+  const std::string site = scratch_.File("empty-site");
+  qvtest::RunCommand("mkdir -p '" + site + "'");
+  folder_.setup()->String("FTP Server", "127.0.0.1");
+  folder_.setup()->String("Local Directory", (site + "/").c_str());
+  const int32_t before = static_cast<int32_t>(std::time(nullptr));
+  ASSERT_EQ(Deliver(), 1) << "nothing to send: no log-on, and the time is stored";
+  const int32_t stored = static_cast<int32_t>(folder_.state()->Number("Last Site Transfer Time"));
+  EXPECT_GE(stored, before - 1);
+  EXPECT_LE(stored, static_cast<int32_t>(std::time(nullptr)) + 1);
 }
 
 TEST_F(DeliveryTest, NoServerAndNothingChangedMeanNothingToDo) {
