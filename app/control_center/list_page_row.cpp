@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,11 +24,13 @@ ListPageRow::ListPageRow(TControlCenter& center, TPropertySheet& sheet, QFormLay
   view_ = new QPushButton(QStringLiteral("&View"), &sheet);
   view_->setObjectName(QString::fromLatin1(view_name));
   view_->setAutoDefault(false);
+  // The caption above, the row under it: page names need the width.
   auto* row = new QHBoxLayout;
   row->addWidget(create_);
   row->addWidget(name_, 1);
   row->addWidget(view_);
-  form->addRow(label, row);
+  form->addRow(new QLabel(label, &sheet));
+  form->addRow(row);
 
   QObject::connect(create_, &QCheckBox::clicked, &sheet, [this, &sheet] {
     sheet.SetModified(true);

@@ -1,15 +1,19 @@
 // Draws the control center over a small sample site into PNG files of the
 // given folder: control_center.png (a message of a thread), link_sheet.png
 // (a link), answer_sheet.png (an answer with its share), placeholders.png (a
-// new link's empty fields showing their hints) and document_viewer.png (a
-// reference document). Usage: control_center_shots <folder>. Uses its own
-// temporary program folder, with the documents of the source tree.
+// new link's empty fields showing their hints), document_viewer.png (a
+// reference document) and previewing.png (the list pages being generated
+// for a preview, with the program's own templates). Prints the preview's
+// page, which take.sh photographs in a browser as preview_page.png.
+// Usage: control_center_shots <folder>. Uses its own temporary program
+// folder, with the documents and templates of the source tree.
 #include <brontel/setup.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeWidget>
@@ -18,6 +22,7 @@
 #include <string>
 
 #include "app/control_center/control_center.h"
+#include "app/control_center/page_preview.h"
 #include "app/program_context.h"
 #include "tests/app_support/sample_content.h"
 
@@ -57,12 +62,29 @@ int main(int argc, char** argv) {
   }
   const std::string data = top.toStdString() + "/Data/";
   apptest::MakeSampleSite(data);
+  // The templates where the first run puts them, the fragments beside the
+  // program.
+  const QDir first_run(QStringLiteral(QV_SOURCE_DIR "/app/first-run"));
+  QDir(top).mkpath(QStringLiteral("HTML Templates"));
+  QDir(top).mkpath(QStringLiteral("HTML Cache"));
+  for (const QString& name : first_run.entryList({QStringLiteral("*.htm"), QStringLiteral("*.gif"),
+                                                  QStringLiteral("*.css")})) {
+    QFile::copy(first_run.filePath(name), top + QStringLiteral("/HTML Templates/") + name);
+  }
+  for (const QString& name : first_run.entryList({QStringLiteral("*.htf")})) {
+    QFile::copy(first_run.filePath(name), top + QStringLiteral("/") + name);
+  }
 
   ProgramContext& program = Program();
   program.setup = _OpenSetup("setup.ini");
   program.state = _OpenPersistentState("state.ini");
   program.setup->String("Data Directory", data.c_str());
   program.setup->String("HTML File - Message list", "qv_messages.htm");
+  program.setup->String("HTML File - Resource list", "qv_sites.htm");
+  program.setup->String("HTML Template Directory", (top.toStdString() + "/HTML Templates").c_str());
+  program.setup->String("Local directory", (top.toStdString() + "/HTML Cache").c_str());
+  program.setup->String("E-mail Address", "club@example.org");
+  QString preview_page;
   bool saved = true;
   {
     TControlCenter center(program);
@@ -89,6 +111,14 @@ int main(int argc, char** argv) {
     Settle();
     saved = center.grab().save(out.filePath(QStringLiteral("placeholders.png"))) && saved;
     shoot("Templates and tags", "document_viewer.png");
+
+    center.Preview().SetPageOpener([&preview_page](const QString& path) { preview_page = path; });
+    center.SelectNode(center.TopNode(node::kMessages));
+    Settle();
+    center.Preview().Start(QStringLiteral("qv_messages.htm"));
+    QCoreApplication::processEvents();
+    saved = center.grab().save(out.filePath(QStringLiteral("previewing.png"))) && saved;
+    for (int i = 0; i < 600 && center.Preview().Running(); ++i) Settle();
     center.hide();
   }
   _CloseSetup(program.setup);
@@ -97,6 +127,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write the pictures into %s\n", argv[1]);
     return 1;
   }
-  std::printf("%s\n", qPrintable(out.path()));
+  // A copy of the generated site beside the pictures, for the browser.
+  const QString site = out.filePath(QStringLiteral("site"));
+  QDir(site).removeRecursively();
+  QDir().mkpath(site);
+  for (const QString& name : QDir(top + QStringLiteral("/HTML Cache")).entryList(QDir::Files)) {
+    QFile::copy(top + QStringLiteral("/HTML Cache/") + name, site + QLatin1Char('/') + name);
+  }
+  if (preview_page.isEmpty()) {
+    std::fprintf(stderr, "the preview opened no page\n");
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(site + QLatin1Char('/') + QFileInfo(preview_page).fileName()));
   return 0;
 }
