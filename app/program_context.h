@@ -2,6 +2,7 @@
 // form and by the agent thread, kept for the life of the process.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/content_gate.h"
@@ -26,6 +27,9 @@ struct ProgramContext {
   // Held by an agent run from its start until it is collected, and by a
   // page preview while it generates pages.
   ContentGate content_gate;
+  // Adds (true) or removes (false) the status window's notification-area
+  // icon at once; unset while no status window exists.
+  std::function<void(bool shown)> show_tray_icon;
 };
 
 // The one context of the process. Start-up fills it before any form or

@@ -31,6 +31,7 @@ void RunWindows(int argc, char** argv, ProgramContext& program, const AgentEngin
   QApplication::setQuitOnLastWindowClosed(false);
 
   auto status_window = std::make_unique<TProgramStatusDialog>(program, engine);
+  program.show_tray_icon = [window = status_window.get()](bool shown) { window->ShowTrayIcon(shown); };
   auto control_center = std::make_unique<TControlCenter>(program, engine);
   program.control_center = control_center.get();
   SessionEndWatcher session_end([&] { status_window->EndSession(); });
@@ -41,6 +42,7 @@ void RunWindows(int argc, char** argv, ProgramContext& program, const AgentEngin
   setpriority(PRIO_PROCESS, 0, kIdleNice);
   QApplication::exec();
   program.control_center = nullptr;
+  program.show_tray_icon = nullptr;
   if (status_window->RunAbandoned()) {
     // The session ended and the run's task did not return in time. Every
     // setting is already in its file (the stores write through); the stores

@@ -271,6 +271,14 @@ void TProgramStatusDialog::AbandonRun() {
   QCoreApplication::exit(0);
 }
 
+void TProgramStatusDialog::ShowTrayIcon(bool shown) {
+  if (shown) {
+    AddTrayIcon(kTrayIconIdentifier, kIdleIcon, TrayTip(program_.profile_prefix));
+  } else {
+    RemoveTrayIcon();
+  }
+}
+
 void TProgramStatusDialog::ShowWithoutTray() {
   if (!TrayIconShown()) ShowInFront();
 }

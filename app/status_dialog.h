@@ -75,6 +75,10 @@ class TProgramStatusDialog : public TTrayIconForm, public AgentReportTarget {
   // takes the icon, and the close box then hides the window again.
   void ShowWithoutTray();
 
+  // Adds the notification-area icon (shown) or removes it; the schedule
+  // sheet's box does so at once.
+  void ShowTrayIcon(bool shown);
+
   // A click on the notification-area icon: the open control center comes to
   // the front for either button; otherwise as the tray form does.
   void TrayIconClick(uint8_t button, QPoint at) override;

@@ -1,17 +1,28 @@
 #include "app/control_center/container_sheets.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include "app/control_center/content_handles.h"
 #include "app/control_center/control_center.h"
 #include "app/control_center/field_hints.h"
 #include "app/control_center/link_sheet.h"
 #include "app/control_center/message_sheet.h"
 #include "app/control_center/question_sheet.h"
+
+namespace {
+
+constexpr int kFewestMessages = 5;
+constexpr int kMostMessages = 9999;
+constexpr int kDefaultMessages = 20;
+
+}  // namespace
 
 TContainerSheet::TContainerSheet(TControlCenter& center, const char* name, const char* count_label,
                                  const char* count_name)
@@ -31,8 +42,18 @@ void TContainerSheet::AddListPage(const QString& label, const char* key, const c
                                                  field_name, view_name));
 }
 
+void TContainerSheet::AddFlag(const char* name, const QString& text, const char* key) {
+  auto* box = new QCheckBox(text, this);
+  box->setObjectName(QString::fromLatin1(name));
+  form_->addRow(box);
+  WatchCheckBox(box);
+  fields_.AddFlag(box, key);
+}
+
 void TContainerSheet::Enter(QTreeWidgetItem* node) {
   count_->setText(QString::number(node->childCount() + Center().CountCorrection()));
+  Load();
+  fields_.Load(Center().Setup());
   for (const auto& page : pages_) page->Load();
   ShowPlaceholders(this);
   Center().NewButton()->setEnabled(true);
@@ -41,7 +62,12 @@ void TContainerSheet::Enter(QTreeWidgetItem* node) {
 bool TContainerSheet::Leave(QTreeWidgetItem*) {
   RemovePlaceholders(this);
   if (Modified()) {
-    for (const auto& page : pages_) page->Save();
+    Save();
+    std::vector<const char*> refused = fields_.Save(Center().Setup());
+    for (const auto& page : pages_) {
+      if (!page->Save()) refused.push_back(page->Key());
+    }
+    TellRefused(refused);
   }
   Center().NewButton()->setEnabled(false);
   return true;
@@ -53,11 +79,34 @@ void TContainerSheet::Command(QTreeWidgetItem*, CommandSource source) {
 
 TMessagesSheet::TMessagesSheet(TControlCenter& center)
     : TContainerSheet(center, "MessagesSheet", "Number of messages:", "MessageCountEdit") {
+  limit_ = new QSpinBox(this);
+  limit_->setObjectName(QStringLiteral("MaxMessageCountEdit"));
+  limit_->setRange(kFewestMessages, kMostMessages);
+  limit_->setValue(kDefaultMessages);
+  Form()->addRow(QStringLiteral("&Maximum number of message:"), limit_);
+  auto* note = new QLabel(QStringLiteral("(before old ones are removed)"), this);
+  Form()->addRow(QString(), note);
+  connect(limit_, &QSpinBox::valueChanged, this, [this] { SetModified(true); });
+  AddFlag("AllowForumAttachmentCheckBox", QStringLiteral("Save file attached to message"), "Allow attachment - Forum");
   AddListPage(QStringLiteral("HTML file with list of messages:"), "HTML File - Message list", "qv_messages.htm",
               "CreateMessagesListHTMLFileCheckBox", "MessagesListHTMLFilenameEdit", "ViewMessagesListHTMLFile");
 }
 
 void TMessagesSheet::NewItem() { NewMessage(Center()); }
+
+void TMessagesSheet::Load() {
+  HeldForum forum = OpenTheForum(Center().DataFolder());
+  forum_read_ = forum != nullptr;
+  if (forum_read_) limit_->setValue(forum->Number("Max Message Count"));
+}
+
+void TMessagesSheet::Save() {
+  if (!forum_read_) return;  // what it shows is not the forum's
+  HeldForum forum = OpenTheForum(Center().DataFolder());
+  if (!forum || forum->Number("Max Message Count", limit_->value()) != 1) {
+    Center().ShowError(QStringLiteral("Cannot save the maximum number of messages: the forum is in use."));
+  }
+}
 
 TLinksSheet::TLinksSheet(TControlCenter& center)
     : TContainerSheet(center, "LinksSheet", "Number of sites:", "LinkCountEdit") {
@@ -69,6 +118,7 @@ void TLinksSheet::NewItem() { NewLink(Center()); }
 
 TQuestionsSheet::TQuestionsSheet(TControlCenter& center)
     : TContainerSheet(center, "QuestionsSheet", "Number of survey questions:", "QuestionCountEdit") {
+  AddFlag("SaveAddressCheckBox", QStringLiteral("Save e-mail address of respondents"), "Save Voter Address");
   AddListPage(QStringLiteral("HTML file with questions:"), "HTML File - Question list", "qv_questions.htm",
               "CreateQuestionsListHTMLFileCheckBox", "QuestionsListHTMLFilenameEdit", "ViewQuestionsListHTMLFile");
   AddListPage(QStringLiteral("HTML file with results:"), "HTML File - Answer list", "qv_results.htm",
@@ -76,15 +126,3 @@ TQuestionsSheet::TQuestionsSheet(TControlCenter& center)
 }
 
 void TQuestionsSheet::NewItem() { NewQuestion(Center()); }
-
-TSettingsGroupSheet::TSettingsGroupSheet(TControlCenter& center, const char* name, const char* heading)
-    : TPropertySheet(center) {
-  setObjectName(QString::fromLatin1(name));
-  auto* title = new QLabel(QString::fromLatin1(heading), this);
-  QFont font = title->font();
-  font.setBold(true);
-  title->setFont(font);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(title);
-  layout->addStretch();
-}

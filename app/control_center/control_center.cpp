@@ -21,7 +21,11 @@
 
 #include "app/control_center/content_loader.h"
 #include "app/control_center/answer_sheets.h"
+#include "app/control_center/connection_sheets.h"
+#include "app/control_center/mailbox_sheets.h"
+#include "app/control_center/message_properties.h"
 #include "app/control_center/container_sheets.h"
+#include "app/control_center/content_handles.h"
 #include "app/control_center/document_sheet.h"
 #include "app/control_center/link_sheet.h"
 #include "app/control_center/message_sheet.h"
@@ -154,6 +158,11 @@ TControlCenter::TControlCenter(ProgramContext& program, const AgentEngine& engin
   item_menu_->addAction(QStringLiteral("Rena&me"), this, [this] { TreeKey(Qt::Key_F2); });
   item_menu_->addSeparator();
   item_menu_->addAction(QStringLiteral("&New"), this, [this] { TreeKey(Qt::Key_Insert); });
+  message_menu_ = new QMenu(this);
+  message_menu_->addActions(item_menu_->actions());
+  message_menu_->addSeparator();
+  message_menu_->addAction(QStringLiteral("P&roperties"), this, [this] { Properties1Click(); });
+  properties_ = new TMessagePropertiesDialog(program_, this);
   new_menu_ = new QMenu(this);
   new_menu_->addAction(QStringLiteral("New"), this, [this] { TreeKey(Qt::Key_Insert); });
 
@@ -192,10 +201,10 @@ void TControlCenter::BuildSheets() {
   add(node::kMessages, new TMessagesSheet(*this));
   add(node::kSites, new TLinksSheet(*this));
   add(node::kQuestions, new TQuestionsSheet(*this));
-  add(node::kMailbox, new TSettingsGroupSheet(*this, "POP3Sheet", "Incoming mail (POP3)"));
-  add(node::kUploadServer, new TSettingsGroupSheet(*this, "FTPSheet", "Web site upload (FTP)"));
-  add(node::kDialUp, new TSettingsGroupSheet(*this, "ServersSheet", "Dial-up networking"));
-  add(node::kSchedule, new TSettingsGroupSheet(*this, "ScheduleSheet", "Schedule"));
+  add(node::kMailbox, new TPOP3Sheet(*this));
+  add(node::kUploadServer, new TFTPSheet(*this));
+  add(node::kDialUp, new TDialUpSheet(*this));
+  add(node::kSchedule, new TScheduleSheet(*this));
   add(node::kDocument, new TDocumentSheet(*this));
   add(node::kMessage, new TMessageSheet(*this));
   add(node::kLink, new TLinkSheet(*this));
@@ -265,6 +274,12 @@ void TControlCenter::ShowContextMenu(const QPoint& at) {
     if (!SelectNode(item)) return;
   }
   if (QMenu* menu = ShownSheet()->PopupMenu()) menu->exec(tree_->viewport()->mapToGlobal(at));
+}
+
+void TControlCenter::Properties1Click() {
+  if (current_node_ == nullptr || node::KindOf(current_node_) != node::kMessage) return;
+  properties_->SetMessage(kForumName, static_cast<uint32_t>(node::DataOf(current_node_)));
+  properties_->exec();
 }
 
 void TControlCenter::NewButtonClick() {

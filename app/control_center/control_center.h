@@ -31,6 +31,7 @@ class QShowEvent;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TMessagePropertiesDialog;
 class TPagePreview;
 class TSetup;
 struct ProgramContext;
@@ -98,6 +99,10 @@ class TControlCenter : public QDialog {
   void TreeKey(int key);
   // The popup menus the sheets show in the tree.
   QMenu* ItemMenu() const { return item_menu_; }
+  // The item menu with "Properties", for messages.
+  QMenu* MessageMenu() const { return message_menu_; }
+  // The message properties of the current message node, shown modally.
+  void Properties1Click();
   QMenu* NewMenu() const { return new_menu_; }
 
   // --- What the sheets work on -------------------------------------------
@@ -143,6 +148,8 @@ class TControlCenter : public QDialog {
   QPushButton* exit_button_;
   QStackedWidget* pages_;
   QMenu* item_menu_;
+  QMenu* message_menu_;
   QMenu* new_menu_;
+  TMessagePropertiesDialog* properties_;
   friend class TLabelDelegate;
 };

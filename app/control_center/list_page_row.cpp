@@ -55,6 +55,6 @@ void ListPageRow::Load() {
   Follow();
 }
 
-void ListPageRow::Save() {
-  center_.Setup().String(key_, create_->isChecked() ? ToCp1252(name_->text()).c_str() : "");
+bool ListPageRow::Save() {
+  return center_.Setup().String(key_, create_->isChecked() ? ToCp1252(name_->text()).c_str() : "") == 1;
 }

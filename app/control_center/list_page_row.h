@@ -24,7 +24,9 @@ class ListPageRow {
   // The page rule on entry: from the setting.
   void Load();
   // On leave of a modified sheet: the field's name, or "" when not made.
-  void Save();
+  // False when the store refused it.
+  bool Save();
+  const char* Key() const { return key_; }
 
  private:
   // The field and View follow "Create"; View also waits for a preview.

@@ -38,7 +38,7 @@ QString ReplySubject(const QString& subject) {
 
 TMessageSheet::TMessageSheet(TControlCenter& center) : TItemSheet(center) {
   setObjectName(QStringLiteral("MessageSheet"));
-  SetPopupMenu(center.ItemMenu());
+  SetPopupMenu(center.MessageMenu());
   auto* form = new QFormLayout;
   from_ = AddEdit(form, "MessageFromEdit", QStringLiteral("&From:"),
                   QStringLiteral("Name and/or e-mail address of sender (optional)"));

@@ -79,3 +79,10 @@ bool TPropertySheet::KeepUnsavedChanges(const QString& item) {
                                     "Stay here to save the changes when you leave it again, "
                                     "or discard them?"));
 }
+
+void TPropertySheet::TellRefused(const std::vector<const char*>& keys) {
+  for (const char* key : keys) {
+    center_.ShowError(QStringLiteral("Cannot save the setting \"") + QString::fromLatin1(key) +
+                      QStringLiteral("\": the settings file does not take this value."));
+  }
+}

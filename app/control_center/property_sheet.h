@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
 class QFormLayout;
 class QLineEdit;
@@ -64,6 +66,10 @@ class TPropertySheet : public QWidget {
   // does on every item sheet (marking the sheet modified, relabelling the
   // node); the sheet's leave saves it.
   void TakeNewName(QLineEdit* name_field);
+
+  // Tells the user of settings the store refused to save (a text too long
+  // for the settings file, for one).
+  void TellRefused(const std::vector<const char*>& keys);
 
   // Asked when a modified item cannot be saved because its content file is
   // in use: true to stay on it (leave refused), false to drop the changes.

@@ -2,7 +2,9 @@
 // given folder: control_center.png (a message of a thread), link_sheet.png
 // (a link), answer_sheet.png (an answer with its share), placeholders.png (a
 // new link's empty fields showing their hints), document_viewer.png (a
-// reference document) and previewing.png (the list pages being generated
+// reference document), the settings sheets (pop3_sheet.png, ftp_sheet.png,
+// dialup_sheet.png, schedule_sheet.png), message_properties.png (the
+// properties of a message) and previewing.png (the list pages being generated
 // for a preview, with the program's own templates). Prints the preview's
 // page, which take.sh photographs in a browser as preview_page.png.
 // Usage: control_center_shots <folder>. Uses its own temporary program
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "app/control_center/control_center.h"
+#include "app/control_center/message_properties.h"
 #include "app/control_center/page_preview.h"
 #include "app/program_context.h"
 #include "tests/app_support/sample_content.h"
@@ -84,6 +87,15 @@ int main(int argc, char** argv) {
   program.setup->String("HTML Template Directory", (top.toStdString() + "/HTML Templates").c_str());
   program.setup->String("Local directory", (top.toStdString() + "/HTML Cache").c_str());
   program.setup->String("E-mail Address", "club@example.org");
+  program.setup->String("POP3 Server", "pop.example.org");
+  program.setup->String("POP3 Account", "club");
+  program.setup->String("POP3 Password", "secret");
+  program.setup->String("FTP Server", "ftp example.org");  // a blank: shown in red
+  program.setup->String("FTP Account", "webmaster");
+  program.setup->String("Remote Directory", "/public_html");
+  program.setup->Integer("Passive FTP Data Mode", 1);
+  program.setup->Integer("Agent Run Time Interval", 15);
+  program.state->DateTime("Last Agent Run Time", 46380.4375);
   QString preview_page;
   bool saved = true;
   {
@@ -111,6 +123,18 @@ int main(int argc, char** argv) {
     Settle();
     saved = center.grab().save(out.filePath(QStringLiteral("placeholders.png"))) && saved;
     shoot("Templates and tags", "document_viewer.png");
+    shoot("POP3", "pop3_sheet.png");
+    shoot("FTP", "ftp_sheet.png");
+    shoot("Dial-up networking", "dialup_sheet.png");
+    shoot("Schedule", "schedule_sheet.png");
+
+    TMessagePropertiesDialog properties(program);
+    properties.SetMessage("Message forum", 3);
+    properties.move(80, 80);
+    properties.show();
+    Settle();
+    saved = properties.grab().save(out.filePath(QStringLiteral("message_properties.png"))) && saved;
+    properties.hide();
 
     center.Preview().SetPageOpener([&preview_page](const QString& path) { preview_page = path; });
     center.SelectNode(center.TopNode(node::kMessages));
