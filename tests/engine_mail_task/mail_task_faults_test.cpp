@@ -29,12 +29,17 @@ using Texts = std::vector<std::string>;
 class MailTaskFaults : public MailTaskTest {
  protected:
   // Dovecot on a free port behind a proxy on port 110.
-  void StartBehindProxy(int cut_after = 0) {
+  void StartBehindProxy(int cut_after = 0, const std::vector<qvtest::FaultProxyOptions::Refusal>& refusals = {}) {
     if (pop3_ == nullptr) StartDovecot(0);
     proxy_.reset();  // its port is taken until it is stopped
     std::string error;
-    proxy_ = FaultProxy::Start({.target_port = pop3_->port(), .cut_after = cut_after, .port = 110}, &error);
+    proxy_ = FaultProxy::Start(
+        {.target_port = pop3_->port(), .cut_after = cut_after, .port = 110, .refusals = refusals}, &error);
     ASSERT_NE(proxy_, nullptr) << error;
+  }
+  // Whether state.ini holds ledger entries.
+  bool HasLedgerEntries() const {
+    return qvtest::ReadFile(folder_->StateFile()).find("POP3 Stored UIDL") != std::string::npos;
   }
   Texts CommandsStartingWith(const std::string& prefix) const {
     Texts found;
@@ -70,7 +75,18 @@ TEST_F(MailTaskFaults, DISABLED_ACutAfterAnyCommandStoresEachMessageExactlyOnce)
     EXPECT_EQ(ForumSubjects(), (Texts{"Hello forum " + round + "-1", "Hello forum " + round + "-2",
                                       "Hello forum " + round + "-3"}));
     EXPECT_EQ(MailboxSubjects(), Texts{}) << "nothing is left on the server";
+    EXPECT_FALSE(HasLedgerEntries()) << "the ledger forgets what is gone";
   }
+}
+
+TEST_F(MailTaskFaults, DISABLED_AServerWithoutUniqueIdsIsReadWithoutTheLedger) {
+  StartBehindProxy(0, {{"UIDL", "-ERR Unknown command: UIDL"}});
+  Deliver({"post:1", "post:2"});
+  EXPECT_EQ(RunTask(), 1);
+  EXPECT_EQ(ForumSubjects(), (Texts{"Hello forum 1", "Hello forum 2"}));
+  EXPECT_EQ(MailboxSubjects(), Texts{});
+  EXPECT_EQ(CommandsStartingWith("UIDL"), Texts{"UIDL"}) << "asked once, refused by the proxy";
+  EXPECT_FALSE(history_.Has("UIDL")) << "a server without the command is no failure\n" << history_.Joined();
 }
 
 // Holds a file open with an exclusive lock, as the content files are held,

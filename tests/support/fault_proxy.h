@@ -13,7 +13,8 @@
 // waits for the first bytes of the server's reply, drops them and closes
 // both sides: the server has carried the command out, the client never
 // hears of it. Later connections are relayed whole, so a second run through
-// the same proxy is a clean one. Connections are served one at a time.
+// the same proxy is a clean one. A refused command is answered by the proxy
+// itself and never reaches the server, as if the server did not know it. Connections are served one at a time.
 // Started and stopped by process id like the mail servers
 // (tests/support/mail_servers.h); a fixed port such as 110 belongs inside a
 // network namespace of the test's own (tests/support/in-netns.sh). For SMTP
@@ -36,6 +37,13 @@ struct FaultProxyOptions {
   int cut_after = 0;
   // The proxy's own port; 0: a free port the system picks.
   uint16_t port = 0;
+  // Commands (their first word, any case) answered with the reply line
+  // instead of being forwarded: {"UIDL", "-ERR Unknown command: UIDL"}.
+  struct Refusal {
+    std::string command;
+    std::string reply;
+  };
+  std::vector<Refusal> refusals;
 };
 
 class FaultProxy : public MailServer {

@@ -2,7 +2,7 @@
 """A TCP proxy that cuts the connection after the k-th client command
 (tests/support/fault_proxy.h).
 
-  fault_proxy.py FOLDER --port N --target PORT [--cut-after K]
+  fault_proxy.py FOLDER --port N --target PORT [--cut-after K] [--refuse COMMAND=REPLY]...
 
 Listens on 127.0.0.1:N and relays each connection, one at a time, to
 127.0.0.1:PORT. Every line the client sends (up to its LF) is one command;
@@ -13,6 +13,9 @@ first reply bytes, drops them and closes both sides: the server has carried
 out the command and the client never hears of it. Connections after the cut
 are relayed whole. FOLDER/cut holds the number of the command after which
 the connection was cut, once it was. Without --cut-after nothing is cut.
+A command whose first word is a refused COMMAND (any case) is counted and
+logged but not forwarded: the proxy answers it with the REPLY line itself,
+as a server that does not know the command would.
 """
 
 import argparse
@@ -48,7 +51,12 @@ def relay(client, target, state, log, folder):
                 pending += data
                 while b"\n" in pending and not cutting:
                     line, pending = pending.split(b"\n", 1)
-                    upstream.sendall(line + b"\n")
+                    words = line.split()
+                    refusal = state["refusals"].get(words[0].upper()) if words else None
+                    if refusal is None:
+                        upstream.sendall(line + b"\n")
+                    else:
+                        client.sendall(refusal + b"\r\n")
                     state["count"] += 1
                     log.write(line.rstrip(b"\r").decode("latin-1") + "\n")
                     log.flush()
@@ -77,13 +85,18 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--target", type=int, required=True)
     parser.add_argument("--cut-after", type=int, default=0)
+    parser.add_argument("--refuse", action="append", default=[])
     args = parser.parse_args()
     folder = os.path.abspath(args.folder)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", args.port))
     listener.listen(8)
-    state = {"count": 0, "cut_after": args.cut_after}
+    refusals = {}
+    for rule in args.refuse:
+        command, reply = rule.split("=", 1)
+        refusals[command.upper().encode("latin-1")] = reply.encode("latin-1")
+    state = {"count": 0, "cut_after": args.cut_after, "refusals": refusals}
     with open(os.path.join(folder, "commands.log"), "a") as log:
         while True:
             client, _ = listener.accept()
