@@ -78,6 +78,10 @@ const Case kCases[] = {
      "<table><tr></tr></table><table><tr><td>x</td></tr></table>"},
     {"a table in a cell nests", "<table><tr><td><table><tr><td>x</table></td></table>",
      "<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>"},
+    {"at most three alike formatting elements stay open in a cell",
+     "<font><font><font><font color=red>x<table><tr><td><font><font><font><font>y</table>z",
+     "<font><font><font>x<table><tr><td><font><font><font>y</font></font></font></td></tr></table>z"
+     "</font></font></font>"},
     {"a self-closing break stays", "a<br/>b<br />c", "a<br>b<br>c"},
     {"unknown and foreign elements dropped, text stays", "<svg><a xlink:href=x>s</a></svg><math>m</math>",
      "<a>s</a>m"},
@@ -117,10 +121,14 @@ TEST(MailHtmlSanitizer, AppendsAtTheTargetsInsertionPoint) {
 
 TEST(MailHtmlSanitizer, DeepNestingAndLongTagsStayBounded) {
   std::string deep;
-  for (int i = 0; i < 20000; ++i) deep += "<b>";
+  for (int i = 0; i < 20000; ++i) deep += "<div>";
   for (int i = 0; i < 20000; ++i) deep += "</i>";
+  for (int i = 0; i < 20000; ++i) deep += "<p><b>";
   const std::string sanitized = SanitizeMailHtml(deep);
-  EXPECT_EQ(sanitized.size(), 20000u * 7);
+  std::string kept;
+  for (int i = 0; i < 128; ++i) kept += "<div>";
+  for (int i = 0; i < 128; ++i) kept += "</div>";
+  EXPECT_EQ(sanitized, kept);
   std::string wide = "<img";
   for (int i = 0; i < 900; ++i) wide += " alt=\"<<<<\"";
   wide += ">";

@@ -14,6 +14,7 @@ constexpr uint32_t kTableParts = kMailGroupTable | kMailGroupSection | kMailGrou
 constexpr uint32_t kBlockStops = kMailGroupTable | kMailGroupCell;
 
 constexpr TMailElementRule Inline(const char* name) { return {name, false, kMailGroupNone, 0, 0, 0, 0}; }
+constexpr TMailElementRule Formatting(const char* name) { return {name, false, kMailGroupNone, 0, 0, 0, 0, true}; }
 constexpr TMailElementRule Block(const char* name, uint32_t group = kMailGroupNone) {
   return {name, false, group, kMailGroupParagraph, kBlockStops, 0, 0};
 }
@@ -22,26 +23,26 @@ constexpr TMailElementRule Heading(const char* name) {
 }
 
 constexpr TMailElementRule kElements[] = {
-    {"a", false, kMailGroupAnchor, kMailGroupAnchor, kBlockStops, 0, 0},
-    Inline("abbr"), Inline("acronym"), Block("address"), Inline("b"), Inline("big"), Block("blockquote"),
+    {"a", false, kMailGroupAnchor, kMailGroupAnchor, kBlockStops, 0, 0, true},
+    Inline("abbr"), Inline("acronym"), Block("address"), Formatting("b"), Formatting("big"), Block("blockquote"),
     {"br", true, kMailGroupNone, 0, 0, 0, 0},
-    Block("center"), Inline("cite"), Inline("code"),
+    Block("center"), Inline("cite"), Formatting("code"),
     {"dd", false, kMailGroupDefItem, kMailGroupParagraph | kMailGroupDefItem,
      kMailGroupDefList | kBlockStops, kMailGroupDefList, kTableParts},
     Inline("del"), Inline("dfn"), Block("div"), Block("dl", kMailGroupDefList),
     {"dt", false, kMailGroupDefItem, kMailGroupParagraph | kMailGroupDefItem,
      kMailGroupDefList | kBlockStops, kMailGroupDefList, kTableParts},
-    Inline("em"), Inline("font"),
+    Formatting("em"), Formatting("font"),
     Heading("h1"), Heading("h2"), Heading("h3"), Heading("h4"), Heading("h5"), Heading("h6"),
     {"hr", true, kMailGroupNone, kMailGroupParagraph, kBlockStops, 0, 0},
-    Inline("i"),
+    Formatting("i"),
     {"img", true, kMailGroupNone, 0, 0, 0, 0},
     Inline("ins"), Inline("kbd"),
     {"li", false, kMailGroupListItem, kMailGroupParagraph | kMailGroupListItem,
      kMailGroupList | kBlockStops, kMailGroupList, kTableParts},
     Block("ol", kMailGroupList), {"p", false, kMailGroupParagraph, kMailGroupParagraph, kBlockStops, 0, 0},
-    Block("pre"), Inline("q"), Inline("s"), Inline("samp"), Inline("small"), Inline("span"), Inline("strike"),
-    Inline("strong"), Inline("sub"), Inline("sup"),
+    Block("pre"), Inline("q"), Formatting("s"), Inline("samp"), Formatting("small"), Inline("span"), Formatting("strike"),
+    Formatting("strong"), Inline("sub"), Inline("sup"),
     {"table", false, kMailGroupTable, kMailGroupParagraph | kMailGroupTable, kMailGroupCell, 0, 0},
     {"tbody", false, kMailGroupSection, kMailGroupParagraph | kMailGroupSection | kMailGroupRow | kMailGroupCell,
      kMailGroupTable, kMailGroupTable, kTableParts},
@@ -55,7 +56,7 @@ constexpr TMailElementRule kElements[] = {
      kMailGroupTable, kMailGroupTable, kTableParts},
     {"tr", false, kMailGroupRow, kMailGroupParagraph | kMailGroupRow | kMailGroupCell,
      kMailGroupTable | kMailGroupSection, kMailGroupTable | kMailGroupSection, kTableParts},
-    Inline("tt"), Inline("u"), Block("ul", kMailGroupList), Inline("var"),
+    Formatting("tt"), Formatting("u"), Block("ul", kMailGroupList), Inline("var"),
 };
 
 constexpr const char* kCodeElements[] = {"script", "style", "title"};

@@ -41,7 +41,16 @@ struct TMailElementRule {
   // must be one of `needs`, else the tag is dropped (its content stays).
   uint32_t needs;
   uint32_t needs_within;
+  // A formatting element (b, font, ...): a browser keeps at most three
+  // alike of them open to reopen after a misnested end tag, and forgets the
+  // oldest when a fourth opens, after which an end tag can close one of the
+  // page around the mail. So no more than kMaxAlikeFormatting of one name
+  // stay open inside one table cell (or outside any); a further one is
+  // dropped and its content stays.
+  bool is_formatting = false;
 };
+
+inline constexpr int kMaxAlikeFormatting = 3;
 
 // The rule of an allowed element, or null. `name` holds `length` bytes.
 const TMailElementRule* FindMailElement(const char* name, int32_t length);

@@ -77,6 +77,12 @@ bool SameName(TagName a, TagName b) {
   return a.length == b.length && platform::CompareNoCaseN(a.text, b.text, static_cast<size_t>(a.length)) == 0;
 }
 
+// The most elements kept open at once; a deeper one is dropped and its
+// content stays. Mail needs far fewer; a browser stops nesting at a few
+// hundred (the page around the mail counts too), and every walk over the
+// open elements stays short.
+constexpr size_t kMaxOpenElements = 128;
+
 class TMailSanitizer {
  public:
   TMailSanitizer(THTMLDocument& source, THTMLDocument& target) : source_(source), target_(target) {}
@@ -151,7 +157,8 @@ class TMailSanitizer {
     const TMailElementRule* rule = FindMailElement(name.text, name.length);
     if (!rule) return;
     CloseImplied(*rule);
-    if (!HasContext(*rule)) return;
+    if (!HasContext(*rule) || TooManyAlike(*rule)) return;
+    if (!rule->is_void && open_.size() >= kMaxOpenElements) return;
     const std::string text = StartTagText(element, *rule);
     target_.AddElement(THTMLTagCreator(text.data(), static_cast<int>(text.size())));
     if (rule->is_void) return;
@@ -187,6 +194,17 @@ class TMailSanitizer {
       if (group & (rule.needs | rule.needs_within)) return (group & rule.needs) != 0;
     }
     return false;
+  }
+
+  // Whether kMaxAlikeFormatting formatting elements of this name are open
+  // inside the innermost open table cell (or outside any).
+  bool TooManyAlike(const TMailElementRule& rule) const {
+    if (!rule.is_formatting) return false;
+    int alike = 0;
+    for (size_t at = open_.size(); at-- > 0 && !(open_[at]->group & kMailGroupCell);) {
+      if (open_[at] == &rule) ++alike;
+    }
+    return alike >= kMaxAlikeFormatting;
   }
 
   // Writes the end tags of the open elements from the innermost down to

@@ -18,7 +18,10 @@
 //   closes those first, an element that a browser would close implicitly
 //   (a paragraph before a block, a list item before the next, a table cell
 //   before the next row) is closed explicitly, a table part outside a table
-//   of the same text is dropped, and whatever is open at the end is closed.
+//   of the same text is dropped, no more than three formatting elements of
+//   one name stay open in one table cell (a browser forgets the oldest of
+//   four, mail_allow_list.h), no more than 128 elements are open at once,
+//   and whatever is open at the end is closed.
 // So the result holds no script, event handler, style or frame, cannot
 // reach past its own end into the page around it (no tag or comment is left
 // open, no end tag closes an element of the page), and sanitizing it again
