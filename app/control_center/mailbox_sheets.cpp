@@ -13,9 +13,10 @@ void CheckServerName(QLineEdit* field) { ShowValidity(field, IsValidServerName(f
 
 }  // namespace
 
-TPOP3Sheet::TPOP3Sheet(TControlCenter& center) : TSettingsSheet(center, "POP3Sheet", QStringLiteral("Incoming mail (POP3)")) {
-  server_ = AddText("POPServerEdit", QStringLiteral("&Server address:"), QStringLiteral("Incoming mail server (required)"),
-                    "POP3 Server");
+TPOP3Sheet::TPOP3Sheet(TControlCenter& center)
+    : TSettingsSheet(center, "POP3Sheet", QStringLiteral("Incoming mail (POP3)")) {
+  server_ = AddText("POPServerEdit", QStringLiteral("&Server address:"),
+                    QStringLiteral("Incoming mail server (required)"), "POP3 Server");
   account_ = AddText("POPAccountEdit", QStringLiteral("&Account name:"),
                      QStringLiteral("Login name for POP3 server (required)"), "POP3 Account");
   AddText("POPPasswordEdit", QStringLiteral("&Password:"), QStringLiteral("Password of account (required)"),
@@ -48,7 +49,8 @@ void TPOP3Sheet::ServerOrAccountChanged(QLineEdit* field) {
   address_->setText(account_->text() + QLatin1Char('@') + server_->text());
 }
 
-TFTPSheet::TFTPSheet(TControlCenter& center) : TSettingsSheet(center, "FTPSheet", QStringLiteral("Web site upload (FTP)")) {
+TFTPSheet::TFTPSheet(TControlCenter& center)
+    : TSettingsSheet(center, "FTPSheet", QStringLiteral("Web site upload (FTP)")) {
   QLineEdit* server = AddText("FTPServerEdit", QStringLiteral("&FTP server:"),
                               QStringLiteral("Web host file transfer server (required)"), "FTP Server");
   connect(server, &QLineEdit::textChanged, this, [server] {

@@ -32,7 +32,8 @@ TQuestionSheet::TQuestionSheet(TControlCenter& center) : TItemSheet(center) {
   setObjectName(QStringLiteral("QuestionSheet"));
   SetPopupMenu(center.ItemMenu());
   auto* form = new QFormLayout;
-  name_ = AddEdit(form, "QuestionNameEdit", QStringLiteral("&Question:"), QStringLiteral("Name of question (required)"));
+  name_ = AddEdit(form, "QuestionNameEdit", QStringLiteral("&Question:"),
+                  QStringLiteral("Name of question (required)"));
   total_count_ = AddEdit(form, "QuestionTotalCountEdit", QStringLiteral("Overall vote count:"), QString());
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -74,7 +75,9 @@ bool TQuestionSheet::Save(QTreeWidgetItem*) {
   return true;
 }
 
-QString TQuestionSheet::Description() const { return QStringLiteral("the question \"") + old_name_ + QStringLiteral("\""); }
+QString TQuestionSheet::Description() const {
+  return QStringLiteral("the question \"") + old_name_ + QStringLiteral("\"");
+}
 
 void TQuestionSheet::NewItem(QTreeWidgetItem*) { NewQuestion(Center()); }
 

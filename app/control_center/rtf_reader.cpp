@@ -22,6 +22,14 @@ namespace {
 // deepest, so a hostile file cannot exhaust the stack.
 constexpr size_t kMaxDepth = 256;
 constexpr int kMaxWordLength = 32;
+// Font indices beyond this are not kept.
+constexpr int kMaxFonts = 4096;
+
+// Destinations whose text is never shown.
+const char* const kSkipped[] = {"stylesheet", "info",      "pict",     "header",    "headerl",  "headerr",
+                                "headerf",    "footer",    "footerl",  "footerr",   "footerf",  "object",
+                                "fldinst",    "footnote",  "listtable", "listoverridetable",  "revtbl",
+                                "rsidtbl",    "generator", "xmlnstbl", "themedata"};
 // Twips (1/1440 inch) to the document's pixels at 96 per inch.
 constexpr double kTwipsPerPixel = 15.0;
 
@@ -66,6 +74,14 @@ class RtfReader {
   char Next() { return input_[at_++]; }
   void ReadControl();
   void ControlWord(const QByteArray& word, std::optional<int> parameter);
+  // The kinds of control words; each answers whether the word was its own.
+  bool DestinationWord(const QByteArray& word, int value, bool starred);
+  void FontTableWord(const QByteArray& word, int value);
+  void EndFontEntry();
+  void ColourTableWord(const QByteArray& word, int value);
+  bool CharacterWord(const QByteArray& word, int value, bool on);
+  bool ParagraphWord(const QByteArray& word, int value);
+  void NamedCharacterWord(const QByteArray& word);
   void Character(char32_t code_point);
   void Byte(unsigned char byte) { Character(platform::Cp1252ToUnicode(byte)); }
 
@@ -149,10 +165,8 @@ void RtfReader::CloseGroup() {
   Flush();
   star_ = false;
   skip_pending_ = 0;
-  if (State().destination == Destination::kFontTable && font_index_ >= 0) {
-    // An entry without its ";" ends with its group.
-    ControlWord("fontentryend", std::nullopt);
-  }
+  // A font entry without its ";" ends with its group.
+  if (State().destination == Destination::kFontTable) EndFontEntry();
   if (stack_.size() > 1) stack_.pop_back();
 }
 
@@ -180,7 +194,9 @@ void RtfReader::ReadControl() {
       ++digits;
       ++at_;
     }
-    if (digits > 0) parameter = static_cast<int>(std::clamp<int64_t>(negative ? -number : number, INT32_MIN, INT32_MAX));
+    if (digits > 0) {
+      parameter = static_cast<int>(std::clamp<int64_t>(negative ? -number : number, INT32_MIN, INT32_MAX));
+    }
     if (!AtEnd() && input_[at_] == ' ') ++at_;  // the delimiter belongs to the word
     ControlWord(word, parameter);
     return;
@@ -226,97 +242,155 @@ void RtfReader::ControlWord(const QByteArray& word, std::optional<int> parameter
   const bool starred = star_;
   star_ = false;
   const int value = parameter.value_or(1);
-  GroupState& state = State();
   if (word != "u") skip_pending_ = 0;
-
-  // Destinations.
-  if (word == "deff") { default_font_ = value; return; }
-  if (word == "fonttbl") { Flush(); state.destination = Destination::kFontTable; return; }
-  if (word == "colortbl") { Flush(); state.destination = Destination::kColourTable; return; }
-  static const char* const kSkipped[] = {"stylesheet", "info", "pict", "header", "headerl", "headerr",
-                                         "headerf", "footer", "footerl", "footerr", "footerf", "object",
-                                         "fldinst", "footnote", "listtable", "listoverridetable",
-                                         "revtbl", "rsidtbl", "generator", "xmlnstbl", "themedata"};
-  for (const char* skipped : kSkipped) {
-    if (word == skipped) { Flush(); state.destination = Destination::kSkip; return; }
+  if (DestinationWord(word, value, starred)) return;
+  switch (State().destination) {
+    case Destination::kFontTable:
+      FontTableWord(word, value);
+      return;
+    case Destination::kColourTable:
+      ColourTableWord(word, value);
+      return;
+    case Destination::kSkip:
+      return;
+    case Destination::kText:
+      break;
   }
-  if (starred) { Flush(); state.destination = Destination::kSkip; return; }
-
-  if (state.destination == Destination::kFontTable) {
-    if (word == "f") {
-      font_index_ = value;
-      font_name_.clear();
-      font_fixed_ = false;
-    } else if (word == "fmodern") {
-      font_fixed_ = true;
-    } else if (word == "fontentryend" && font_index_ >= 0) {
-      if (static_cast<int>(fonts_.size()) <= font_index_ && font_index_ < 4096) fonts_.resize(font_index_ + 1);
-      if (font_index_ < static_cast<int>(fonts_.size())) fonts_[font_index_] = Font{font_name_.trimmed(), font_fixed_};
-      font_index_ = -1;
-    }
-    return;
-  }
-  if (state.destination == Destination::kColourTable) {
-    if (word == "red") red_ = value, colour_given_ = true;
-    if (word == "green") green_ = value, colour_given_ = true;
-    if (word == "blue") blue_ = value, colour_given_ = true;
-    return;
-  }
-  if (state.destination == Destination::kSkip) return;
-
   Flush();
-  CharState& chars = state.chars;
-  ParagraphState& paragraph = state.paragraph;
   const bool on = !parameter || *parameter != 0;
-  // Characters.
-  if (word == "b") chars.bold = on;
-  else if (word == "i") chars.italic = on;
-  else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash") chars.underline = on;
-  else if (word == "ulnone") chars.underline = false;
-  else if (word == "strike") chars.strike = on;
-  else if (word == "fs") chars.half_points = std::clamp(value, 2, 3276);
-  else if (word == "cf") chars.colour = value;
-  else if (word == "f") chars.font = value;
-  else if (word == "super") chars.vertical = 1;
-  else if (word == "sub") chars.vertical = -1;
-  else if (word == "nosupersub") chars.vertical = 0;
-  else if (word == "plain") chars = CharState{};
-  else if (word == "uc") state.unicode_skip = std::clamp(value, 0, 8);
-  else if (word == "u") {
+  if (!CharacterWord(word, value, on) && !ParagraphWord(word, value)) NamedCharacterWord(word);
+}
+
+bool RtfReader::DestinationWord(const QByteArray& word, int value, bool starred) {
+  Destination destination;
+  if (word == "deff") {
+    default_font_ = value;
+    return true;
+  }
+  if (word == "fonttbl") {
+    destination = Destination::kFontTable;
+  } else if (word == "colortbl") {
+    destination = Destination::kColourTable;
+  } else if (starred || std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped)) {
+    destination = Destination::kSkip;
+  } else {
+    return false;
+  }
+  Flush();
+  State().destination = destination;
+  return true;
+}
+
+void RtfReader::FontTableWord(const QByteArray& word, int value) {
+  if (word == "f") {
+    font_index_ = value;
+    font_name_.clear();
+    font_fixed_ = false;
+  } else if (word == "fmodern") {
+    font_fixed_ = true;
+  }
+}
+
+void RtfReader::EndFontEntry() {
+  if (font_index_ < 0) return;
+  if (static_cast<int>(fonts_.size()) <= font_index_ && font_index_ < kMaxFonts) fonts_.resize(font_index_ + 1);
+  if (font_index_ < static_cast<int>(fonts_.size())) fonts_[font_index_] = Font{font_name_.trimmed(), font_fixed_};
+  font_index_ = -1;
+}
+
+void RtfReader::ColourTableWord(const QByteArray& word, int value) {
+  int* channel = word == "red" ? &red_ : word == "green" ? &green_ : word == "blue" ? &blue_ : nullptr;
+  if (channel == nullptr) return;
+  *channel = std::clamp(value, 0, 255);
+  colour_given_ = true;
+}
+
+bool RtfReader::CharacterWord(const QByteArray& word, int value, bool on) {
+  GroupState& state = State();
+  CharState& chars = state.chars;
+  if (word == "b") {
+    chars.bold = on;
+  } else if (word == "i") {
+    chars.italic = on;
+  } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash") {
+    chars.underline = on;
+  } else if (word == "ulnone") {
+    chars.underline = false;
+  } else if (word == "strike") {
+    chars.strike = on;
+  } else if (word == "fs") {
+    chars.half_points = std::clamp(value, 2, 3276);
+  } else if (word == "cf") {
+    chars.colour = value;
+  } else if (word == "f") {
+    chars.font = value;
+  } else if (word == "super" || word == "sub" || word == "nosupersub") {
+    chars.vertical = word == "super" ? 1 : word == "sub" ? -1 : 0;
+  } else if (word == "plain") {
+    chars = CharState{};
+  } else if (word == "uc") {
+    state.unicode_skip = std::clamp(value, 0, 8);
+  } else if (word == "u") {
     Character(static_cast<char32_t>(static_cast<uint16_t>(value)));
     skip_pending_ = state.unicode_skip;
+  } else {
+    return false;
   }
-  // Paragraphs.
-  else if (word == "pard") paragraph = ParagraphState{};
-  else if (word == "ql") paragraph.alignment = Qt::AlignLeft;
-  else if (word == "qc") paragraph.alignment = Qt::AlignHCenter;
-  else if (word == "qr") paragraph.alignment = Qt::AlignRight;
-  else if (word == "qj") paragraph.alignment = Qt::AlignJustify;
-  else if (word == "li") paragraph.left = value;
-  else if (word == "ri") paragraph.right = value;
-  else if (word == "fi") paragraph.first = value;
-  else if (word == "sb") paragraph.before = value;
-  else if (word == "sa") paragraph.after = value;
-  else if (word == "outlinelevel") paragraph.outline_level = std::clamp(value, 0, 5);
-  else if (word == "intbl") paragraph.in_table = true;
-  else if (word == "par" || word == "page") EndParagraph();
-  // Tables.
-  else if (word == "trowd") row_cells_ = 0;
-  else if (word == "cellx") ++row_cells_;
-  else if (word == "cell") EndCell();
-  else if (word == "row") row_ended_ = true;
-  // Characters by name.
-  else if (word == "line") Character(QChar::LineSeparator);
-  else if (word == "tab") Character('\t');
-  else if (word == "bullet") Character(0x2022);
-  else if (word == "emdash") Character(0x2014);
-  else if (word == "endash") Character(0x2013);
-  else if (word == "emspace") Character(0x2003);
-  else if (word == "enspace") Character(0x2002);
-  else if (word == "lquote") Character(0x2018);
-  else if (word == "rquote") Character(0x2019);
-  else if (word == "ldblquote") Character(0x201C);
-  else if (word == "rdblquote") Character(0x201D);
+  return true;
+}
+
+bool RtfReader::ParagraphWord(const QByteArray& word, int value) {
+  ParagraphState& paragraph = State().paragraph;
+  static const std::pair<const char*, Qt::Alignment> kAlignments[] = {
+      {"ql", Qt::AlignLeft}, {"qc", Qt::AlignHCenter}, {"qr", Qt::AlignRight}, {"qj", Qt::AlignJustify}};
+  for (const auto& [name, alignment] : kAlignments) {
+    if (word == name) {
+      paragraph.alignment = alignment;
+      return true;
+    }
+  }
+  const std::pair<const char*, int*> indents[] = {{"li", &paragraph.left},  {"ri", &paragraph.right},
+                                                  {"fi", &paragraph.first}, {"sb", &paragraph.before},
+                                                  {"sa", &paragraph.after}};
+  for (const auto& [name, twips] : indents) {
+    if (word == name) {
+      *twips = value;
+      return true;
+    }
+  }
+  if (word == "pard") {
+    paragraph = ParagraphState{};
+  } else if (word == "outlinelevel") {
+    paragraph.outline_level = std::clamp(value, 0, 5);
+  } else if (word == "intbl") {
+    paragraph.in_table = true;
+  } else if (word == "par" || word == "page") {
+    EndParagraph();
+  } else if (word == "trowd") {
+    row_cells_ = 0;
+  } else if (word == "cellx") {
+    ++row_cells_;
+  } else if (word == "cell") {
+    EndCell();
+  } else if (word == "row") {
+    row_ended_ = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void RtfReader::NamedCharacterWord(const QByteArray& word) {
+  static const std::pair<const char*, char32_t> kNamed[] = {
+      {"line", QChar::LineSeparator}, {"tab", '\t'},         {"bullet", 0x2022},    {"emdash", 0x2014},
+      {"endash", 0x2013},             {"emspace", 0x2003},   {"enspace", 0x2002},   {"lquote", 0x2018},
+      {"rquote", 0x2019},             {"ldblquote", 0x201C}, {"rdblquote", 0x201D}};
+  for (const auto& [name, code_point] : kNamed) {
+    if (word == name) {
+      Character(code_point);
+      return;
+    }
+  }
 }
 
 void RtfReader::Character(char32_t code_point) {
@@ -326,7 +400,7 @@ void RtfReader::Character(char32_t code_point) {
       return;
     case Destination::kFontTable:
       if (code_point == ';') {
-        ControlWord("fontentryend", std::nullopt);
+        EndFontEntry();
       } else if (font_index_ >= 0 && font_name_.size() < 128) {
         font_name_ += QChar(static_cast<char16_t>(code_point));
       }
@@ -334,7 +408,7 @@ void RtfReader::Character(char32_t code_point) {
     case Destination::kColourTable:
       if (code_point == ';') {
         if (colour_given_) {
-          colours_.emplace_back(QColor(std::clamp(red_, 0, 255), std::clamp(green_, 0, 255), std::clamp(blue_, 0, 255)));
+          colours_.emplace_back(QColor(red_, green_, blue_));
         } else {
           colours_.emplace_back(std::nullopt);  // the automatic colour
         }

@@ -4,10 +4,13 @@
 #include <brontel/setup.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/control_center/new_item_names.h"
@@ -145,6 +148,34 @@ TEST_F(CommandsTest, TheTreeMenuIsTheShownSheetsMenu) {
   EXPECT_EQ(center_->CurrentNode()->text(0), "New Site");
   center_->ItemMenu()->actions().first()->trigger();  // Delete from the menu
   EXPECT_TRUE(center_->Tree()->findItems("New Site", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+}
+
+TEST_F(CommandsTest, ARightClickSelectsTheNodeAndOpensItsSheetsMenu) {
+  apptest::MakeSampleSite(Data());
+  Open();
+  QTreeWidget* tree = center_->Tree();
+  const auto right_click = [&](QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    QWidget* opened = nullptr;
+    QTimer closer;  // closes the menu from inside its loop; gone with this scope
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      opened = QApplication::activePopupWidget();
+      if (opened != nullptr) opened->close();
+    });
+    closer.start(50);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, tree->visualItemRect(item).center());
+    QCoreApplication::sendEvent(tree->viewport(), &click);
+    QCoreApplication::processEvents();
+    return opened;
+  };
+  center_->TopNode(node::kSites)->setExpanded(true);
+  QTreeWidgetItem* link = Node("Trail maps");
+  EXPECT_EQ(right_click(link), center_->ItemMenu());
+  EXPECT_EQ(center_->CurrentNode(), link) << "selected before its menu opened";
+  EXPECT_EQ(right_click(center_->TopNode(node::kSites)), center_->NewMenu());
+  EXPECT_EQ(right_click(center_->TopNode(node::kMailbox)), nullptr) << "settings nodes have no menu";
+  EXPECT_EQ(center_->CurrentNode(), center_->TopNode(node::kMailbox));
 }
 
 TEST_F(CommandsTest, SecondNewSiteGetsANameOfItsOwn) {

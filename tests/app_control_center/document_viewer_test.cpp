@@ -87,7 +87,8 @@ TEST_F(DocumentViewerTest, AMissingDocumentLeavesTheViewerEmptyWithAnError) {
   EXPECT_TRUE(Viewer()->Viewer()->toPlainText().isEmpty());
 
   errors_.clear();
-  EXPECT_FALSE(ShellOpenFile(TDocumentSheet::DocumentPath("Guide"), [this](const QString& e) { errors_.push_back(e); }));
+  const auto tell = [this](const QString& error) { errors_.push_back(error); };
+  EXPECT_FALSE(ShellOpenFile(TDocumentSheet::DocumentPath("Guide"), tell));
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], "Cannot open " + TDocumentSheet::DocumentPath("Guide"));
 }
