@@ -7,7 +7,7 @@ constexpr TaskRegistration kTasks[] = {
     {"MAIL RETRIEVAL", MakeMailTask},
     {"MAIL DISPATCH", MakeDispatchTask},
     {"HTML", MakeHTMLTask},
-    {"FILE MANAGEMENT", nullptr},  // MakeLinkTask
+    {"FILE MANAGEMENT", MakeLinkTask},
     {"FILE DELIVERY", MakeFileTask},
 };
 

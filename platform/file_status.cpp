@@ -31,4 +31,9 @@ bool GetFileStatus(int descriptor, FileStatus* status) {
   return StatusAt(descriptor, "", AT_EMPTY_PATH, status);
 }
 
+bool IsSymbolicLink(const char* path) {
+  struct stat found {};
+  return lstat(path, &found) == 0 && S_ISLNK(found.st_mode);
+}
+
 }  // namespace platform

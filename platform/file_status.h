@@ -31,4 +31,8 @@ bool GetFileStatus(const char* path, FileStatus* status);
 // The same for an open descriptor.
 bool GetFileStatus(int descriptor, FileStatus* status);
 
+// Whether path, taken exactly as named, is a symbolic link itself (not
+// followed). False when it is anything else or does not exist.
+bool IsSymbolicLink(const char* path);
+
 }  // namespace platform

@@ -12,12 +12,7 @@ THTMLTask::THTMLTask(TSetup* setup, TPersistentState* state) : TTask(setup, stat
 
 THTMLTask::~THTMLTask() = default;
 
-std::string THTMLTask::Folder(const char* key) {
-  std::string folder = Setup()->String(key);
-  BackslashToSlash(folder);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
+std::string THTMLTask::Folder(const char* key) { return FolderSetting(*Setup(), key); }
 
 bool THTMLTask::UpdateNeeded() {
   TTime latest = Setup()->LastModifyTime();

@@ -1,5 +1,7 @@
 #include "engine/tasks/site_files.h"
 
+#include <brontel/setup.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -40,3 +42,10 @@ bool MarkGenerated(const char* path) {
 bool MarkNewGenerated(const char* path) { return platform::SetFileAttributes(path, platform::kAttributeTemporary); }
 
 void BackslashToSlash(std::string& text) { std::replace(text.begin(), text.end(), '\\', '/'); }
+
+std::string FolderSetting(TSetup& setup, const char* key) {
+  std::string folder = setup.String(key);
+  BackslashToSlash(folder);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}

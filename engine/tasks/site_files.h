@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+class TSetup;
+
 // One root page: the setting that names its file (relative to "Local
 // Directory"; an empty value means no such page) and the page type, which
 // is also the template's name without ".htm".
@@ -38,3 +40,7 @@ bool MarkNewGenerated(const char* path);
 
 // `text` with every '\' replaced by '/': local paths use '/' alone.
 void BackslashToSlash(std::string& text);
+
+// The folder a directory setting names ("Local Directory"), with '/'
+// separators and ending in '/'; "" when the setting is empty.
+std::string FolderSetting(TSetup& setup, const char* key);
