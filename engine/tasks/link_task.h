@@ -14,7 +14,9 @@
 // the server as well.
 //
 // The work is done only when the site was generated since the last scan.
-// The process's current folder is neither used nor changed.
+// The process's current folder is neither used nor changed. Checkpoints
+// ("..\shared\linktask"): 71 as the run starts, 93 before the walk, 126
+// before the erase, 131 once the scan time is stored.
 //
 // Threads: Run on one thread; Interrupt from any other (it stops both walks
 // at their next entry).

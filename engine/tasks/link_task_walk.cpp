@@ -22,6 +22,9 @@ std::string WrittenValue(THTMLDocument& document, THTMLElementSpan found) {
 }  // namespace
 
 bool TLinkTask::WalkPages(const std::string& site, TReachableFiles& reachable) {
+  // One checkpoint for the whole walk: each is a synced write of the state
+  // file, and one per page or link would cost more than the walk.
+  Step(93);
   for (size_t next = 0; next < reachable.size(); ++next) {
     if (!IsRunning()) return false;
     const std::string page = reachable[next];  // Add may move the entries
@@ -34,7 +37,6 @@ bool TLinkTask::WalkPages(const std::string& site, TReachableFiles& reachable) {
 
 bool TLinkTask::WalkPage(const std::string& site, const std::string& page, TReachableFiles& reachable) {
   const std::string path = site + page;
-  Step(93);
   THTMLFileDocument document(path.c_str());
   if (!document.loaded()) {
     // A missing page (or a folder) reaches nothing; a page that is there
@@ -47,10 +49,7 @@ bool TLinkTask::WalkPage(const std::string& site, const std::string& page, TReac
     VisualHistory("Cannot read %s: no orphaned file is erased", path.c_str());
     return false;
   }
-  Step(96);
-  Step(103);
   ForEachLink(document, [&](THTMLElementSpan found, const char*) {
-    Step(111);
     for (const std::string& target : LinkTargets(WrittenValue(document, found), page)) reachable.Add(target);
     return found.index;
   });

@@ -1,35 +1,13 @@
 // The product's own templates over a whole community: every page an
 // independent HTML parser reads without an error, no broken local link, and
 // the incremental rules of a second run.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/engine_html_task/community_content.h"
-#include "tests/engine_html_task/html_task_support.h"
+#include "tests/engine_html_task/whole_site.h"
 
 namespace qvtest {
 namespace {
-
-class WholeSiteTest : public SiteTest {
- protected:
-  void SetUp() override {
-    SiteTest::SetUp();
-    const std::string shipped = std::string(QV_SOURCE_DIR) + "/app/first-run/";
-    RunCommand("cp '" + shipped + "'*.htm '" + shipped + "'*.gif '" + shipped + "quorvane.css' '" + templates_ + "'");
-    setup()->String("Program directory", shipped.c_str());  // the survey fragments
-    // The link checker reads as another user.
-    chmod(root_.path().c_str(), 0755);
-  }
-  int32_t GenerateSite() {
-    THTMLTask task(setup(), state());
-    return task.Run();
-  }
-  size_t PageCount() {
-    return std::stoul(RunCommand("ls '" + site_ + "' | grep -c '\\.htm'"));
-  }
-};
 
 TEST_F(WholeSiteTest, EveryPageParsesAndEveryLocalLinkResolves) {
   ASSERT_TRUE(MakeCommunity(data_, *setup()));
@@ -45,11 +23,8 @@ TEST_F(WholeSiteTest, EveryPageParsesAndEveryLocalLinkResolves) {
   EXPECT_EQ(RunCommand("/usr/bin/python3 '" + std::string(QV_SOURCE_DIR) + "/tests/engine_html_task/site_check.py' '" +
                        site_ + "' 2>/dev/null"),
             "");
-  // One run over the five root pages, which reach every page.
-  std::string roots;
-  for (const auto& [setting, page] : kRootPages) roots += " 'file://" + site_ + page + "'";
   int exit_code = -1;
-  const std::string report = RunCommand("linkchecker --no-status --no-warnings --threads 4" + roots + " 2>/dev/null", &exit_code);
+  const std::string report = CheckLinks(&exit_code);
   EXPECT_EQ(exit_code, 0) << report;
   EXPECT_NE(report.find("links in"), std::string::npos) << report;
   EXPECT_NE(report.find(" 0 errors found"), std::string::npos) << report;

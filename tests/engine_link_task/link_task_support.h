@@ -13,6 +13,28 @@
 
 namespace qvtest {
 
+// Makes the next clean-up scan: the site was generated after the last scan.
+inline void MarkSiteUpdated(TPersistentState* state) {
+  TTime now;
+  now.SetNowUTC();
+  state->Time("Last Site Update Time", now);
+  state->Time("Last Local Directory Scan Time", TTime());
+}
+
+// One clean-up run made to scan, whenever the site was last updated; its
+// result.
+inline int32_t CleanAgain(TSetup* setup, TPersistentState* state) {
+  state->Time("Last Local Directory Scan Time", TTime());
+  TLinkTask task(setup, state);
+  return task.Run();
+}
+
+// Every file and link under `folder`, by path relative to it, sorted, one a
+// line.
+inline std::string ListFiles(const std::string& folder) {
+  return RunCommand("cd '" + folder + "' && find . -mindepth 1 ! -type d -printf '%P\\n' | LC_ALL=C sort");
+}
+
 class CleanupTest : public SiteTest {
  protected:
   // A file of the site folder (its folders made), with the generated mark
@@ -25,24 +47,13 @@ class CleanupTest : public SiteTest {
     RunCommand("mkdir -p \"$(dirname '" + site_ + name + "')\"");
     WriteFile(site_ + name, text);
   }
-  // Makes the next clean-up scan: the site was generated after the last scan.
-  void SiteUpdated() {
-    TTime now;
-    now.SetNowUTC();
-    state()->Time("Last Site Update Time", now);
-    state()->Time("Last Local Directory Scan Time", TTime());
-  }
+  void SiteUpdated() { MarkSiteUpdated(state()); }
   // One clean-up run after a site update; its result.
   int32_t Clean() {
     SiteUpdated();
-    TLinkTask task(setup(), state());
-    return task.Run();
+    return CleanAgain(setup(), state());
   }
-  // Every file and link under the site folder, by path relative to it,
-  // sorted, one a line.
-  std::string Listing() const {
-    return RunCommand("cd '" + site_ + "' && find . -mindepth 1 ! -type d -printf '%P\\n' | LC_ALL=C sort");
-  }
+  std::string Listing() const { return ListFiles(site_); }
 };
 
 }  // namespace qvtest
