@@ -18,6 +18,7 @@
 #include "tests/app_control_center/control_center_fixture.h"
 #include "tests/app_support/qt_pump.h"
 #include "tests/app_support/sample_content.h"
+#include "tests/platform_ini/configparser_dump.h"
 
 namespace cctest {
 namespace {
@@ -147,6 +148,10 @@ TEST_F(TreeTest, TheWindowReturnsWhereItWasClosed) {
   EXPECT_EQ(program_.state->Integer("Settings Window"), 1);
   EXPECT_EQ(program_.state->Integer("Settings Window - Left"), where.x());
   EXPECT_EQ(program_.state->Integer("Settings Window - Top"), where.y());
+  const std::string in_file = initest::ConfigparserDump(program_folder_, program_folder_.File("state.ini"));
+  EXPECT_NE(in_file.find("Quorvane|Settings Window|1\n"), std::string::npos) << in_file;
+  EXPECT_NE(in_file.find("Quorvane|Settings Window - Left|" + std::to_string(where.x()) + "\n"), std::string::npos);
+  EXPECT_NE(in_file.find("Quorvane|Settings Window - Top|" + std::to_string(where.y()) + "\n"), std::string::npos);
 
   center_.reset();
   program_.state->Integer("Settings Window - Left", 200);
