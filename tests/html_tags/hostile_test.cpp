@@ -37,7 +37,7 @@ TEST_F(TagTest, ValuesNeverBecomeTagsInRepeatedRows) {
             "<UL>\n<LI>&#36;OBJECT_NAME&#36;</LI>\n<LI>Hello</LI>\n<LI>Re: Plans</LI>\n<LI>Plans</LI>\n</UL>\n");
   EXPECT_EQ(Page("<P>$Also re: Welcome.MESSAGE_BODY$</P>"), "<P>Costs &#36;5 <b>now</b>.</P>");
   EXPECT_EQ(Page("<A HREF=\"x?$General.Plans.MESSAGE_SUBJECT$\">y</A>\n"), "<A HREF=\"x?Plans\">y</A>\n");
-  EXPECT_EQ(EscapeTagDollars("a$b", true), "a%24b");
+  EXPECT_EQ(EscapeTagDollars("a$b"), "a&#36;b");
 }
 
 TEST_F(TagTest, FragmentThatNamesItselfIsRefused) {

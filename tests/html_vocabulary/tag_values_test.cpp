@@ -179,19 +179,25 @@ TEST_F(VocabularyTest, NumbersAtTheirEdges) {
 
 TEST_F(VocabularyTest, ValuesInMarkupAreEscapedForWhereTheyStand) {
   TForum* forum = _OpenForum("General", Folder().c_str());
-  forum->String("Description", "a b#c'd=e");
-  forum->String("HTML Filename Prefix", "a b#c%");
+  forum->String("Description", "a b#c'd=e $FORUM_NAME$");
+  forum->String("HTML Filename Prefix", "a b#c%$");
   _CloseForum(forum);
+  // A "$" is "&#36;" everywhere: a browser reads it back as "$" in a title
+  // or a form's value as well as in a link, and in a repeated row it starts
+  // no tag.
   const struct {
     const char* tmpl;
     const char* page;
   } cases[] = {
-      {"<A HREF=\"$General.FORUM_PREFIX$.htm\">", "<A HREF=\"a%20b%23c%25.htm\">"},
-      {"<IMG ALT=\"$General.FORUM_DESCRIPTION$\">", "<IMG ALT=\"a b#c&#39;d=e\">"},
-      {"<IMG ALT=$General.FORUM_DESCRIPTION$>", "<IMG ALT=a&#32;b#c&#39;d&#61;e>"},
-      {"<IMG ALT='$General.FORUM_DESCRIPTION$'>", "<IMG ALT='a&#32;b#c&#39;d&#61;e'>"},
-      {"<P>$General.FORUM_DESCRIPTION$</P>", "<P>a b#c&#39;d=e</P>"},
-      {"<A HREF=\"$General.FORUM_FILENAME$\">", "<A HREF=\"a%20b%23c%25.htm\">"},
+      {"<A HREF=\"$General.FORUM_PREFIX$.htm\">", "<A HREF=\"a%20b%23c%25&#36;.htm\">"},
+      {"<IMG ALT=\"$General.FORUM_DESCRIPTION$\">", "<IMG ALT=\"a b#c&#39;d=e &#36;FORUM_NAME&#36;\">"},
+      {"<IMG ALT=$General.FORUM_DESCRIPTION$>", "<IMG ALT=a&#32;b#c&#39;d&#61;e&#32;&#36;FORUM_NAME&#36;>"},
+      {"<IMG ALT='$General.FORUM_DESCRIPTION$'>", "<IMG ALT='a&#32;b#c&#39;d&#61;e&#32;&#36;FORUM_NAME&#36;'>"},
+      {"<P>$General.FORUM_DESCRIPTION$</P>", "<P>a b#c&#39;d=e &#36;FORUM_NAME&#36;</P>"},
+      {"<A HREF=\"$General.FORUM_FILENAME$\">", "<A HREF=\"a%20b%23c%25&#36;.htm\">"},
+      {"<UL><LI><INPUT VALUE=\"$*.FORUM_DESCRIPTION$\"></LI></UL>",
+       "<UL><LI><INPUT VALUE=\"a b#c&#39;d=e &#36;FORUM_NAME&#36;\"></LI>"
+       "<LI><INPUT VALUE=\"Talk about anything\"></LI></UL>"},
       {"<IMG ALT=$General.Plans.MESSAGE_OTHER(None)$ SRC=x>", "<IMG ALT=&#32; SRC=x>"},
       {"<IMG ALT=\"$General.Plans.MESSAGE_OTHER(None)$\" SRC=x>", "<IMG ALT=\"\" SRC=x>"},
   };

@@ -54,7 +54,7 @@ int TObjectTag::AddRepetition(THTMLDocument& document, const std::string& text, 
                               int32_t count) {
   // A "$" that an entity or escape in the tag text gave would end the
   // marker's tag when the row is written again.
-  const std::string marker = EscapeTagDollars(text, document.InTag());
+  const std::string marker = EscapeTagDollars(text);
   // The row is found by the marker with its "$" signs: a value that shows
   // the marker's text has its "$" escaped, so it cannot be taken for the
   // marker and have its row written again.

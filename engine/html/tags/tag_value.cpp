@@ -3,13 +3,12 @@
 #include "engine/html/html_document.h"
 #include "engine/html/html_escape.h"
 
-std::string EscapeTagDollars(const std::string& text, bool in_markup) {
-  const char* dollar = in_markup ? "%24" : "&#36;";
+std::string EscapeTagDollars(const std::string& text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
     if (c == '$') {
-      escaped += dollar;
+      escaped += "&#36;";
     } else {
       escaped += c;
     }
@@ -18,7 +17,7 @@ std::string EscapeTagDollars(const std::string& text, bool in_markup) {
 }
 
 void WriteTagHtml(THTMLDocument& document, const std::string& text) {
-  const std::string escaped = EscapeTagDollars(text, document.InTag());
+  const std::string escaped = EscapeTagDollars(text);
   document.Write(escaped.data(), static_cast<int>(escaped.size()));
 }
 

@@ -9,9 +9,10 @@
 
 class THTMLDocument;
 
-// `text` with every "$" as "&#36;", or, when the document stands inside
-// markup, as "%24" (an attribute value, usually a link).
-std::string EscapeTagDollars(const std::string& text, bool in_markup);
+// `text` with every "$" as "&#36;", which a browser reads back as "$" in
+// text and in every attribute value alike (a link, but also a title or the
+// value a form sends).
+std::string EscapeTagDollars(const std::string& text);
 // Writes the text, its "$" escaped (EscapeTagDollars); the rest as it is, so
 // a value that is HTML stays HTML.
 void WriteTagHtml(THTMLDocument& document, const std::string& text);
