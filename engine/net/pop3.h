@@ -53,6 +53,9 @@ class TPOP3 : public TTcpProtocol {
   // back as CR LF. Returns its length, 0 at the end of the message, -1 when
   // the connection failed.
   int32_t Read(char* buffer, int32_t size) override;
+  // Whether the message opened last was cut off: a read failed before its
+  // end mark came, so what was read of it is not the whole message.
+  bool MessageCutOff() const { return message_cut_off_; }
   // The current message becomes 1 (the next one) and its headers are read
   // (GetInfo); 0 past the last message.
   int32_t GetFirst() override;
@@ -163,6 +166,7 @@ class TPOP3 : public TTcpProtocol {
   int32_t message_count_ = 0;
   bool at_line_start_ = true;  // the next piece of the message begins a line
   bool message_ended_ = true;  // the end mark of the message read has been seen
+  bool message_cut_off_ = false;  // a read of the open message failed before its end mark
 };
 
 // The time a Date header value gives, as the POP3 client reads it: words

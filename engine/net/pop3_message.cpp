@@ -36,6 +36,7 @@ bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 void TPOP3::StartMessage() {
   at_line_start_ = true;
   message_ended_ = false;
+  message_cut_off_ = false;
 }
 
 int32_t TPOP3::ReadMessageLine(char* buffer, int32_t size) {
@@ -43,6 +44,7 @@ int32_t TPOP3::ReadMessageLine(char* buffer, int32_t size) {
   const int32_t count = ControlSocket() != nullptr ? ControlSocket()->ReadLine(buffer, size, true) : -1;
   if (count < 0) {
     message_ended_ = true;  // nothing more will come of this message
+    message_cut_off_ = true;
     return -1;
   }
   const bool begins_line = at_line_start_;

@@ -30,7 +30,9 @@ int32_t TMessageImport::ImportMessage(TMail* item, bool attachments_allowed) {
   }
   item->SetTime(*pop3.GetTime());
   while (host_.running() && pop3.OpenPart()) ImportPart(attachments_allowed);
-  if (!host_.running()) return 0;
+  // A message cut off by a failed connection is not imported: left on the
+  // server, it comes whole next time.
+  if (!host_.running() || pop3.MessageCutOff()) return 0;
   Finish();
   return 1;
 }

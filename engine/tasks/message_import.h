@@ -38,9 +38,10 @@
 //   extension, so it is never served as a page of the site.
 //
 // ImportMessage returns 1 when the message was read to its end, 0 when it
-// could not be retrieved (the item is then untouched) or the task was
-// stopped meanwhile (files already saved stay; the caller leaves the mail
-// on the server). One TMessageImport imports one message; it is used on the
+// could not be retrieved (the item is then untouched), when the connection
+// failed before its end (an attachment being written then goes) or when the
+// task was stopped meanwhile (files already saved stay; the caller leaves
+// the mail on the server). One TMessageImport imports one message; it is used on the
 // task's thread only.
 #pragma once
 

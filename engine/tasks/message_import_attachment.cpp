@@ -64,10 +64,11 @@ void TMessageImport::SaveAttachment(bool attachments_allowed) {
   for (int32_t count; written && host_.running() && (count = pop3.Read(buffer, kReadSize)) > 0;) {
     written = file.Write(buffer, static_cast<size_t>(count)) == count;
   }
-  written = file.Close() && written;
+  written = file.Close() && written && !pop3.MessageCutOff();
   const std::string saved_path = SitePath(saved);
   if (!written) {
-    // A file cut short by a full disk is no attachment: it goes, unlisted.
+    // A file cut short by a full disk or a failed connection is no
+    // attachment: it goes, unlisted.
     std::remove(saved_path.c_str());
     pop3.SkipCurrentPart();
     return;

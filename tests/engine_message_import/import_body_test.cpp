@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/engine_message_import/import_fixture.h"
+#include "tests/support/fault_proxy.h"
 
 namespace importtest {
 namespace {
@@ -189,6 +190,56 @@ TEST_F(ImportBody, AMessageThatCannotBeRetrievedLeavesTheItemUntouched) {
   ASSERT_EQ(pop3.GetFirst(), 1);
   EXPECT_EQ(pop3.DeleteCurrent(), 1);
   pop3.Disconnect();
+}
+
+// The connection fails partway through the message: in its headers, in its
+// text, in an attachment. Nothing of it is imported and no part of the
+// attachment stays; the message is left whole for the next session.
+TEST_F(ImportBody, AMessageCutOffByTheConnectionIsNotImported) {
+  const std::string big(6000, 'y');
+  const std::string message = Multipart(kHeaders, {Part("Content-Type: text/plain", std::string(300, 't')),
+                                                   Attachment("big.txt", big, "text/plain")});
+  // Imports the first message through port into item; deletes it when the
+  // import took it whole.
+  auto import_first = [&](uint16_t port, TMail* item) {
+    TMIMEEnabledPOP3 pop3;
+    const TSecurityInfo security(server_->user(), server_->password());
+    EXPECT_EQ(pop3.Connect("127.0.0.1", &security, port), 1);
+    EXPECT_EQ(pop3.GetFirst(), 1);
+    TMessageImport import({engine_.setup(), &pop3, [] { return true; }, [](int32_t) {}});
+    const int32_t result = import.ImportMessage(item, true);
+    if (result == 1) {
+      EXPECT_EQ(pop3.DeleteCurrent(), 1);
+      EXPECT_EQ(pop3.Disconnect(), 1);
+    }
+    return result;
+  };
+  // USER, PASS, STAT, LAST, TOP 1 0, then RETR 1.
+  constexpr int kRetr = 6;
+  for (const int reply_bytes : {60, 400, 900, 3000}) {
+    SCOPED_TRACE(reply_bytes);
+    server_->Deliver(message);
+    qvtest::FaultProxyOptions options;
+    options.target_port = server_->port();
+    options.cut_after = kRetr;
+    options.reply_bytes = reply_bytes;
+    std::string error;
+    auto proxy = qvtest::FaultProxy::Start(options, &error);
+    ASSERT_NE(proxy, nullptr) << error;
+    TMail cut;
+    ASSERT_EQ(cut.OpenTemporary(kDeleteOnRelease), 1);
+    EXPECT_EQ(import_first(proxy->port(), &cut), 0);
+    ASSERT_TRUE(proxy->HasCut());
+    ASSERT_EQ(proxy->Commands().back(), "RETR 1");
+    EXPECT_TRUE(Attachments(cut).empty());
+    EXPECT_TRUE(SiteFiles().empty());
+    TMail whole;
+    ASSERT_EQ(whole.OpenTemporary(kDeleteOnRelease), 1);
+    EXPECT_EQ(import_first(server_->port(), &whole), 1);
+    EXPECT_EQ(SiteFiles()["qva_big.txt"], big);
+    EXPECT_EQ(Attachments(whole).size(), 1u);
+    for (const auto& [name, bytes] : SiteFiles()) std::filesystem::remove(Site() + name);
+  }
 }
 
 TEST_F(ImportBody, AStoppedImportReturnsZero) {

@@ -11,7 +11,8 @@ std::string FaultProxyScript() { return QV_SOURCE_DIR "/tests/support/fault_prox
 std::unique_ptr<FaultProxy> FaultProxy::Start(const FaultProxyOptions& options, std::string* error) {
   std::unique_ptr<FaultProxy> proxy(new FaultProxy());
   std::vector<std::string> arguments = {"--target", std::to_string(options.target_port), "--cut-after",
-                                        std::to_string(options.cut_after)};
+                                        std::to_string(options.cut_after), "--reply-bytes",
+                                        std::to_string(options.reply_bytes)};
   for (const FaultProxyOptions::Refusal& refusal : options.refusals) {
     arguments.insert(arguments.end(), {"--refuse", refusal.command + "=" + refusal.reply});
   }

@@ -35,6 +35,9 @@ struct FaultProxyOptions {
   uint16_t target_port = 0;
   // The command after which the connection is cut; 0 for none.
   int cut_after = 0;
+  // The first bytes of the reply to that command that the client still
+  // receives before the cut; 0: none of it.
+  int reply_bytes = 0;
   // The proxy's own port; 0: a free port the system picks.
   uint16_t port = 0;
   // Commands (their first word, any case) answered with the reply line

@@ -2,7 +2,8 @@
 """A TCP proxy that cuts the connection after the k-th client command
 (tests/support/fault_proxy.h).
 
-  fault_proxy.py FOLDER --port N --target PORT [--cut-after K] [--refuse COMMAND=REPLY]...
+  fault_proxy.py FOLDER --port N --target PORT [--cut-after K] [--reply-bytes B]
+                 [--refuse COMMAND=REPLY]...
 
 Listens on 127.0.0.1:N and relays each connection, one at a time, to
 127.0.0.1:PORT. Every line the client sends (up to its LF) is one command;
@@ -10,7 +11,9 @@ the commands of all connections are counted together and written to
 FOLDER/commands.log, one per line, as they are forwarded. After forwarding
 the K-th command the proxy waits (at most two seconds) for the server's
 first reply bytes, drops them and closes both sides: the server has carried
-out the command and the client never hears of it. Connections after the cut
+out the command and the client never hears of it. With --reply-bytes the
+client still receives the first B bytes of that reply before the cut (a
+message cut off halfway through). Connections after the cut
 are relayed whole. FOLDER/cut holds the number of the command after which
 the connection was cut, once it was. Without --cut-after nothing is cut.
 A command whose first word is a refused COMMAND (any case) is counted and
@@ -26,7 +29,7 @@ import socket
 REPLY_WAIT = 2.0
 
 
-def relay(client, target, state, log, folder):
+def relay(client, target, state, log, folder, reply_bytes):
     try:
         upstream = socket.create_connection(("127.0.0.1", target))
     except OSError:
@@ -34,6 +37,7 @@ def relay(client, target, state, log, folder):
         return
     pending = b""
     cutting = False
+    budget = reply_bytes  # reply bytes the client still gets once cutting
     try:
         while True:
             readable, _, _ = select.select([client, upstream], [], [], REPLY_WAIT if cutting else None)
@@ -41,8 +45,14 @@ def relay(client, target, state, log, folder):
                 break  # no reply came: cut all the same
             if upstream in readable:
                 data = upstream.recv(65536)
-                if cutting or not data:
+                if not data:
                     break
+                if cutting:
+                    client.sendall(data[:budget])
+                    budget -= min(budget, len(data))
+                    if budget == 0:
+                        break
+                    continue
                 client.sendall(data)
             if client in readable and not cutting:
                 data = client.recv(65536)
@@ -85,6 +95,7 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--target", type=int, required=True)
     parser.add_argument("--cut-after", type=int, default=0)
+    parser.add_argument("--reply-bytes", type=int, default=0)
     parser.add_argument("--refuse", action="append", default=[])
     args = parser.parse_args()
     folder = os.path.abspath(args.folder)
@@ -100,7 +111,7 @@ def main():
     with open(os.path.join(folder, "commands.log"), "a") as log:
         while True:
             client, _ = listener.accept()
-            relay(client, args.target, state, log, folder)
+            relay(client, args.target, state, log, folder, args.reply_bytes)
 
 
 if __name__ == "__main__":
