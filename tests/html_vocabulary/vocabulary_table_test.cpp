@@ -137,7 +137,9 @@ TEST_F(VocabularyTest, EveryTagWithItsOptionsAgainstTheTestContent) {
       {"$Colour.Blue.ANSWER_COLOR$", "#0080ff"},
       {"$Hello.MESSAGE_CONTENT$", "\nSecond thread.\n"},
       {"$Debian.LINK_SUMMARY$", "\nhttps://www.debian.org/\n"},
-      {"[$Hello.MESSAGE_ATTACHMENT_FILENAME(image)$$Debian.LINK_ATTACHMENT_CONTENT(txt)$]", "[]"},
+      {"[$Hello.MESSAGE_ATTACHMENT_FILENAME(image)$$Hello.MESSAGE_ATTACHMENT_CONTENT(image)$"
+       "$Debian.LINK_ATTACHMENT_FILENAME(txt)$$Debian.LINK_ATTACHMENT_CONTENT(txt)$]",
+       "[]"},
   };
   for (const Row& row : rows) EXPECT_EQ(Page(std::string("<P>") + row.tag + "</P>"), "<P>" + row.page + "</P>") << row.tag;
   EXPECT_EQ(generated_, (std::vector<std::string>{"Forum:qv_msg.htm", "Resource list:qv_link.htm",
