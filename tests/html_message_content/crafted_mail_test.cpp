@@ -45,6 +45,19 @@ const std::vector<Message> kCraftedMail = {
      "<b>bold <i>italic <a href=\"page.htm\">open link <div>block <table><tr><td>cell <ul><li>item "
      "<textarea><plaintext><xmp><title>x <!-- open comment <",
      true},
+    {"Raw text",
+     "<noscript><p title=\"</noscript><img src=x onerror=\"" CANARY("noscript") "\">\"></noscript>"
+     "<textarea><b title=\"</textarea><img src=x onerror=\"" CANARY("textarea") "\">\"></textarea>"
+     "<xmp><i title=\"</xmp><img src=x onerror=\"" CANARY("xmp") "\">\"></xmp>"
+     "<noembed><i title=\"</noembed><img src=x onerror=\"" CANARY("noembed") "\">\"></noembed>"
+     "<template><img src=x onerror=\"" CANARY("template") "\"></template>"
+     "<svg><![CDATA[ ]]><img src=x onerror=\"" CANARY("cdata") "\">]]></svg>"
+     "<!-- --!><img src=x onerror=\"" CANARY("comment") "\">-->"
+     "<img src=x title=\"a\"onerror=\"" CANARY("glued") "\"><a href='http://x'onmouseover=\"" CANARY("quote") "\">q</a>"
+     "<a href=\" &#14; javascript:" CANARY("control") "\">c</a><img srcset=\"javascript:x\" src=y>"
+     "<video poster=\"javascript:x\"></video><math><mtext><table><mglyph><style><img src=x onerror=\""
+     CANARY("math") "\">",
+     true},
     {"Breakout", "</a></div></td></tr></table></body></html><p>beyond</p></p></div><li>item<td>cell", true},
     {"Plain",
      "<script>" CANARY("plain") "</script>\n<img src=x onerror=\"" CANARY("plain image") "\">\n$DATE$ costs $5\n",
