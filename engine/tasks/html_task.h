@@ -15,8 +15,9 @@
 // carries the generated mark (MarkGenerated) for the clean-up task.
 //
 // Paths are built from the folder settings alone: the process's current
-// folder is neither used nor changed. A path over 259 characters or a page
-// name over 255 is reported ("Cannot save ...") and skipped, never cut.
+// folder is neither used nor changed. A path over 259 characters, a page
+// name over 255 or one that climbs out of the site folder ("../x.htm") is
+// reported ("Cannot save ...") and skipped, never cut.
 //
 // Threads: Run on one thread; Interrupt from any other. One page generation
 // runs in a process at a time (the tag engine's guard holds the others).
@@ -51,7 +52,8 @@ class THTMLTask : public TTask {
   // 1 when the page is generated or up to date, already generated (or under
   // way) in this run, or the name is empty; 0 when the task was stopped, the
   // template cannot be opened ("Cannot open <template>" reported) or the
-  // page's path is too long ("Cannot save <path>" reported).
+  // page's path is too long or leaves the site folder ("Cannot save <path>"
+  // reported).
   int GenerateFile(const char* name, const char* page_type);
 
  protected:
@@ -97,9 +99,10 @@ class THTMLTask : public TTask {
   // page that was under way, for RestorePage (and the back page name).
   std::string EnterPage(const char* name);
   void RestorePage(std::string previous) { current_page_ = std::move(previous); }
-  // Whether a page path or name fits the limits; when not, reports
-  // "Cannot save <path>".
-  bool FitsLimits(const std::string& path, const char* name);
+  // Whether a page path and name fit the limits and the name (relative to
+  // the site folder; "" for none) stays inside the site folder; when not,
+  // reports "Cannot save <path>".
+  bool Savable(const std::string& path, const char* name);
   bool IsGenerated(const char* name) const;
   // A page a link names (the file at `path`, brought in as `name`).
   void BringPage(const std::string& path, const char* name);

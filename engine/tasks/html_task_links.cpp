@@ -65,7 +65,7 @@ void THTMLTask::ResolveLinks(THTMLDocument& document, const std::string& folder)
     } else {
       // Brought into the site folder's top level: the folders are not kept.
       const std::string name = path.substr(path.rfind('/') + 1);
-      if (!FitsLimits(path, "") || !FitsLimits(site_folder_ + name, name.c_str())) return found.index;
+      if (!Savable(path, "") || !Savable(site_folder_ + name, name.c_str())) return found.index;
       if (IsPageName(name.c_str())) {
         BringPage(path, name.c_str());
       } else {

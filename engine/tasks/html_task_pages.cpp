@@ -8,6 +8,7 @@
 #include "engine/html/html_file_document.h"
 #include "engine/store/files/reporting.h"
 #include "engine/tasks/html_task.h"
+#include "engine/tasks/link_task_reach.h"
 #include "engine/tasks/site_files.h"
 #include "platform/text_case.h"
 
@@ -25,8 +26,12 @@ std::string THTMLTask::TemplateFileName(const char* page_type) {
 
 bool THTMLTask::IsGenerated(const char* name) const { return generated_.count(FoldedName(name)) != 0; }
 
-bool THTMLTask::FitsLimits(const std::string& path, const char* name) {
-  if (path.size() <= kMaxPath && std::strlen(name) <= kMaxPageName) return true;
+bool THTMLTask::Savable(const std::string& path, const char* name) {
+  // A name that leaves the site folder ("../x.htm", from a content object's
+  // page-name prefix or a setting) would write where nothing is published
+  // or cleaned up, over whatever file is there.
+  const bool inside = name[0] == '\0' || !PlainSitePath(name).empty();
+  if (inside && path.size() <= kMaxPath && std::strlen(name) <= kMaxPageName) return true;
   VisualHistory("Cannot save %s", path.c_str());
   return false;
 }
@@ -56,7 +61,7 @@ int THTMLTask::GenerateFile(const char* name, const char* page_type) {
   if (name[0] == '\0' || IsGenerated(name)) return 1;
   if (!IsRunning()) return 0;
   const std::string output = site_folder_ + name;
-  if (!FitsLimits(output, name)) {
+  if (!Savable(output, name)) {
     generated_.insert(FoldedName(name));  // reported once a run
     return 0;
   }

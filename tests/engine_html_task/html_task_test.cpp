@@ -188,6 +188,35 @@ TEST_F(SiteTest, PathsBeyondTheLimitAreReportedAndNeverCut) {
   EXPECT_EQ(RunCommand("ls '" + deep + "'"), "f.htm\n");
 }
 
+TEST_F(SiteTest, PageNamesThatLeaveTheSiteFolderAreReportedAndNeverWritten) {
+  // A forum whose page-name prefix climbs out, and the same through a
+  // setting and the callback; a name that only passes through a subfolder
+  // stays inside.
+  ASSERT_TRUE(tagtest::MakeTagContent(data_));
+  TForum* forum = _OpenForum("General", data_.c_str());
+  ASSERT_NE(forum, nullptr);
+  forum->String("HTML Filename Prefix", "../forum");
+  _CloseForum(forum);
+  RunCommand("mkdir '" + site_ + "sub'");
+  Template("Forum list", "<p>$General.FORUM_FILENAME$ $PAGE(sub/../../page.htm,Message)$ "
+                         "$PAGE(..\\page.htm,Message)$ $PAGE(sub/../inside.htm,Message)$</p>\n");
+  Template("Forum", "<p>forum</p>\n");
+  Template("Message", "<p>message</p>\n");
+  setup()->String("HTML File - Forum list", "index.htm");
+  setup()->String("HTML File - Resource list", "../links.htm");
+
+  EXPECT_EQ(Generate(), 1);
+
+  for (const char* name : {"../forum.htm", "sub/../../page.htm", "..\\page.htm", "../links.htm"}) {
+    EXPECT_TRUE(history_.Has("Cannot save " + site_ + name + "\n")) << name;
+  }
+  EXPECT_EQ(RunCommand("cd '" + root_.path() + "' && find . -type f -name '*.htm' | sort"),
+            "./site/index.htm\n./site/inside.htm\n./templates/Forum list.htm\n./templates/Forum.htm\n"
+            "./templates/Message.htm\n");
+  // Skipped for good, as a path too long is: the run counts as complete.
+  EXPECT_NE(folder_.StateValue("Last Site Update Time"), "<missing>");
+}
+
 TEST_F(SiteTest, AStoppedRunBeginsNoFurtherPageAndStoresNoTime) {
   Template("Forum list", "<p>$PAGE(a.htm,Message)$ $STOP$ $PAGE(b.htm,Message)$</p>\n");
   Template("Message", "<p>message</p>\n");
