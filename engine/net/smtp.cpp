@@ -1,5 +1,6 @@
 #include "engine/net/smtp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -23,9 +24,12 @@ void FreeCopy(char** field) {
 }
 
 // The envelope form of an address text: the part between "<" and ">" when
-// the text has one ("Anna <anna@example.org>"), else the text without its
-// surrounding blanks; always in angle brackets. A text that holds a line
-// break is kept whole, so that the command carrying it is refused.
+// the text has one ("Anna <anna@example.org>"), else the whole text; always
+// in angle brackets, with no blank, tab or angle bracket left inside, so
+// that nothing of a stranger's address can close it early and read as a
+// parameter of the command ("a@example.org> NOTIFY=NEVER"). A text that
+// holds a line break is kept whole, so that the command carrying it is
+// refused.
 std::string EnvelopeAddress(const char* text) {
   std::string address = text;
   const std::size_t open = address.find('<');
@@ -33,9 +37,9 @@ std::string EnvelopeAddress(const char* text) {
     const std::size_t close = address.find('>', open + 1);
     address = address.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
   }
-  const std::size_t first = address.find_first_not_of(' ');
-  const std::size_t last = address.find_last_not_of(' ');
-  address = first == std::string::npos ? std::string() : address.substr(first, last - first + 1);
+  address.erase(std::remove_if(address.begin(), address.end(),
+                               [](char c) { return c == ' ' || c == '\t' || c == '<' || c == '>'; }),
+                address.end());
   return "<" + address + ">";
 }
 

@@ -13,11 +13,12 @@
 //
 // What goes on the wire is kept safe whatever the texts hold: envelope
 // addresses go in angle brackets ("Mail From:<a@example.org>", however the
-// caller's text dresses the address), a command whose argument holds a CR
-// or a LF is refused and not sent, header texts have their line breaks
-// turned into blanks, and the body is sent with its line ends as CR LF and
-// its line-leading dots doubled, so no text can end the data early or start
-// a command of its own.
+// caller's text dresses the address) with no blank, tab or angle bracket
+// left inside, so none can end the path early; a command whose argument
+// holds a CR or a LF is refused and not sent, header texts have their line
+// breaks turned into blanks, and the body is sent with its line ends as CR
+// LF and its line-leading dots doubled, so no text can end the data early or
+// start a command of its own.
 //
 // Thread rule: one thread uses the client; Interrupt alone may come from
 // another.

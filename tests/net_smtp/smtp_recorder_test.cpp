@@ -158,6 +158,14 @@ TEST_F(SmtpRecorderSession, TextsThatWouldBreakTheDialogueAreNeverSent) {
   client.From("anna@example.org");
   EXPECT_EQ(client.OpenResource("bob@example.org\nRSET", TProtocol::kModeWrite), 0);
 
+  // A bracket in an address cannot close it early: what follows never
+  // reads as a parameter of the command.
+  EXPECT_EQ(client.Abort(), 1);
+  client.From("anna@example.org> NOTIFY=NEVER");
+  client.OpenResource("bob@example.org> NOTIFY=SUCCESS,FAILURE", TProtocol::kModeWrite);
+  client.Abort();
+  client.From("anna@example.org");
+
   // Line breaks in header texts become blanks: they neither add header
   // lines nor end the data.
   client.Subject("Hello\r\n.\r\nMAIL From:<x@example.org>\r\nBcc: all");
@@ -174,6 +182,10 @@ TEST_F(SmtpRecorderSession, TextsThatWouldBreakTheDialogueAreNeverSent) {
             "Subject: Hello  .  MAIL From:<x@example.org>  Bcc: all\r\nBBS: Name X-Injected: yes\r\n\r\nBody\r\n");
   for (const std::string& command : server->Commands()) {
     EXPECT_EQ(command.find("victim"), std::string::npos) << command;
+    if (command.rfind("MAIL", 0) == 0 || command.rfind("RCPT", 0) == 0) {
+      EXPECT_EQ(command.find('>'), command.size() - 1) << command;
+      EXPECT_EQ(command.find(' ', command.find('<')), std::string::npos) << command;
+    }
   }
 }
 
