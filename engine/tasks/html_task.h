@@ -93,7 +93,8 @@ class THTMLTask : public TTask {
   THTMLSnapshot* Snapshot(const std::string& path, bool report_failure);
   // Expands the snapshot into the page `name`, with `back` as the back page
   // name, and saves it to the site folder when IsPageOlder; marks the file
-  // generated. 0 when the task was stopped first, else 1.
+  // generated. 0, and nothing saved, when the task was stopped before or
+  // during the expansion; else 1.
   int WritePage(const THTMLSnapshot& snapshot, const char* name, const std::string& back);
   // Makes `name` the page under way for a nested generation; gives back the
   // page that was under way, for RestorePage (and the back page name).

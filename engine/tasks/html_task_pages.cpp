@@ -93,6 +93,10 @@ int THTMLTask::WritePage(const THTMLSnapshot& snapshot, const char* name, const 
   page->BeginWrite();
   page->Write(snapshot.text(), snapshot.length() - 1);
   page->ExpandRepeatBlocks();
+  // Stopped during the expansion, the page holds error marks where it asked
+  // for pages after the stop: it is not saved, and its file stays as it
+  // was for the next run (which finds no update time stored) to write whole.
+  if (!IsRunning()) return 0;
   TTime newest = page->newest_time();
   if (CompareFileTime(snapshot.newest_time(), newest) > 0) newest = snapshot.newest_time();
   if (IsPageOlder(page_times_, name, newest)) {

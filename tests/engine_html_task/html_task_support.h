@@ -8,11 +8,13 @@
 //                      writes its name (fails as a file-name tag does)
 //   $BACK_NAME$        the task's back page name
 //   $STOP$             interrupts the task
+//   $STOP(file)$       interrupts it while the file exists
 #pragma once
 
 #include <brontel/setup.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -72,8 +74,8 @@ class TestHTMLTask : public THTMLTask {
   class StopTag : public TGlobalTag {
    public:
     explicit StopTag(TestHTMLTask* task) : TGlobalTag("STOP"), task_(task) {}
-    int WriteValue(THTMLDocument&, const char* const*, int) override {
-      task_->Interrupt();
+    int WriteValue(THTMLDocument&, const char* const* arguments, int count) override {
+      if (count == 0 || access(arguments[0], F_OK) == 0) task_->Interrupt();
       return 1;
     }
 

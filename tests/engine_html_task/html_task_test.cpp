@@ -218,19 +218,30 @@ TEST_F(SiteTest, PageNamesThatLeaveTheSiteFolderAreReportedAndNeverWritten) {
 }
 
 TEST_F(SiteTest, AStoppedRunBeginsNoFurtherPageAndStoresNoTime) {
-  Template("Forum list", "<p>$PAGE(a.htm,Message)$ $STOP$ $PAGE(b.htm,Message)$</p>\n");
+  const std::string stop = root_.File("stop");
+  WriteFile(stop, "");
+  Template("Forum list", "<p>$PAGE(a.htm,Message)$ $STOP(" + stop + ")$ $PAGE(b.htm,Message)$</p>\n");
   Template("Message", "<p>message</p>\n");
   Template("Forum", "<p>forum</p>\n");
   setup()->String("HTML File - Forum list", "index.htm");
   setup()->String("HTML File - Message list", "forum.htm");
+  WriteFile(site_ + "index.htm", "old");
+  Age(site_ + "index.htm", 3600);
 
   EXPECT_EQ(Generate(), 0);
 
   EXPECT_TRUE(InSite("a.htm"));
   EXPECT_FALSE(InSite("b.htm"));
   EXPECT_FALSE(InSite("forum.htm"));
-  EXPECT_TRUE(InSite("index.htm"));  // its writing had begun
+  // Cut short, the page would show an error mark for b.htm: its old file
+  // stays, for the next run to write whole.
+  EXPECT_EQ(Page("index.htm"), "old");
   EXPECT_EQ(folder_.StateValue("Last Site Update Time"), "<missing>");
+
+  unlink(stop.c_str());
+  EXPECT_EQ(Generate(), 1);
+  EXPECT_EQ(Page("index.htm"), "<p>a.htm  b.htm</p>\r\n");
+  EXPECT_TRUE(InSite("forum.htm"));
 }
 
 TEST_F(SiteTest, AnEmptyTemplateFolderStillGeneratesWhenSettingsChange) {
