@@ -29,6 +29,9 @@ void TFormParser::Finish() {
 }
 
 void TFormParser::EndValue() {
+  // Browsers encode names as they encode values: a survey question named
+  // "Colour?" arrives as "Colour%3F".
+  DecodeURL(name_);
   DecodeURL(value_);
   field_(name_.c_str(), value_.c_str());
   name_.clear();

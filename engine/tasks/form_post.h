@@ -11,9 +11,9 @@
 // Parses form data fed in pieces of any size. A name ends at "=", a value at
 // "&" or at the end of the data (Finish); in both "+" stands for a blank.
 // A name keeps at most kNameRoom characters and a value kValueRoom (further
-// bytes are dropped). Values are URL-decoded (DecodeURL: "%" and two hex
-// digits, up to the first "?"); names are not. A name never followed by "="
-// is dropped. Each finished field goes to the callback, name and value valid
+// bytes are dropped). Names and values are URL-decoded (DecodeURL: "%" and
+// two hex digits, up to the first "?"), as browsers encode both; the limits
+// count the bytes before decoding. A name never followed by "=" is dropped. Each finished field goes to the callback, name and value valid
 // for the call only.
 class TFormParser {
  public:

@@ -1,8 +1,8 @@
 #include "engine/tasks/link_subject.h"
 
-#include <cctype>
 #include <cstdlib>
 
+#include "engine/html/tags/value_checks.h"
 #include "platform/text_case.h"
 
 namespace {
@@ -47,25 +47,6 @@ TLinkSubject SplitLinkSubject(const std::string& subject) {
   return link;
 }
 
-bool IsKeptLinkAddress(const std::string& given) {
-  // Browsers drop tabs and line ends anywhere in a link.
-  std::string address;
-  for (char c : given) {
-    if (c != '\t' && c != '\r' && c != '\n') address += c;
-  }
-  std::size_t start = 0;
-  while (start < address.size() && static_cast<unsigned char>(address[start]) <= 0x20) ++start;
-  std::size_t end = start;
-  while (end < address.size() && (std::isalnum(static_cast<unsigned char>(address[end])) || address[end] == '+' ||
-                                  address[end] == '-' || address[end] == '.')) {
-    ++end;
-  }
-  const bool has_scheme = end > start && end < address.size() && address[end] == ':' &&
-                          std::isalpha(static_cast<unsigned char>(address[start]));
-  if (!has_scheme) return true;
-  const std::string scheme = address.substr(start, end - start);
-  for (const char* kept : {"http", "https", "ftp", "mailto", "news"}) {
-    if (platform::EqualsNoCase(scheme.c_str(), kept)) return true;
-  }
-  return false;
+bool IsKeptLinkAddress(const std::string& address) {
+  return address.empty() || !SafeLinkAddress(address.c_str()).empty();
 }

@@ -21,9 +21,9 @@ inline constexpr std::size_t kLinkTextRoom = 127;
 // the size is 0. Longer names and addresses are cut to kLinkTextRoom.
 TLinkSubject SplitLinkSubject(const std::string& subject);
 
-// Whether a link may keep address: one without a scheme (a relative
-// reference), or one whose scheme is http, https, ftp, mailto or news (any
-// case). Blanks and control bytes before the scheme, and tabs and line ends
-// inside it, which browsers skip, are skipped here too, so " javascript:"
-// and "java<tab>script:" are no way around the rule.
+// Whether a link may keep address: exactly the addresses the pages link to
+// (SafeLinkAddress, engine/html/tags/value_checks.h): one without a scheme,
+// or one whose scheme is http, https, ftp, mailto or news, read as a
+// browser reads it (so " javascript:" and "java<tab>script:" are no way
+// around the rule). An empty address is kept.
 bool IsKeptLinkAddress(const std::string& address);

@@ -89,8 +89,9 @@ class TMailTask : public TTask {
   int32_t SaveLink(const char* list, TMail& item);
   // Retrieves the current message and reads the posted form of its first
   // part (or of the message itself) into list: 1 when the message was read
-  // to its end (the list stays empty when it holds no form); 0 when it could
-  // not be retrieved or the run was stopped while reading.
+  // to its end (the list stays empty when it holds no form); 0, the list
+  // empty, when it could not be retrieved, the connection dropped while it
+  // was read, or the run was stopped while reading.
   int32_t ReadFormPost(TStringPairList* list);
   // Counts the votes of list (question name -> answer name) for voter; with
   // remember_voters a voter's earlier vote per question is moved instead of

@@ -75,7 +75,12 @@ int32_t TMailTask::ReadFormPost(TStringPairList* list) {
     list->clear();
     return 0;
   }
-  return IsRunning() ? 1 : 0;
+  // A form cut short by a dropped connection counts nothing either.
+  if (!IsRunning() || pop3_.MessageCutOff()) {
+    list->clear();
+    return 0;
+  }
+  return 1;
 }
 
 int32_t TMailTask::RecordVotes(const TStringPairList& list, const char* voter, bool remember_voters) {

@@ -44,14 +44,16 @@ TEST(LinkSubject, LongNamesAndAddressesAreCut) {
   EXPECT_EQ(link.address, address.substr(0, kLinkTextRoom));
 }
 
-TEST(LinkSubject, KeepsOnlyTheSchemesThePagesLinkTo) {
+TEST(LinkSubject, KeepsOnlyTheAddressesThePagesLinkTo) {
   for (const char* kept : {"http://some.host/", "HTTPS://some.host/", "ftp://x/y", "mailto:a@b.org", "news:comp.x",
-                           "some.host", "page.htm", "/abs/path", "//some.host/x", "a/b:c", "12:30", ""}) {
+                           "some.host", "page.htm", "/abs/path", "//some.host/x", "a/b:c", ""}) {
     EXPECT_TRUE(IsKeptLinkAddress(kept)) << kept;
   }
   for (const char* refused : {"javascript:alert(1)", "JavaScript:x", " javascript:x", "\x01javascript:x",
                               "java\tscript:x", "java\nscript:x", "vbscript:x", "data:text/html,x", "file:///etc/passwd",
-                              "gopher://x"}) {
+                              "gopher://x",
+                              // not a scheme, and so no link the pages would show
+                              "12:30", "a b:c"}) {
     EXPECT_FALSE(IsKeptLinkAddress(refused)) << refused;
   }
 }

@@ -1,6 +1,6 @@
 // The mail retrieval task when things go wrong: the line cut after any
 // command of a session, a forum held open by another program, a stop while
-// a survey form is read; and the system's own list mail, deleted unread.
+// a survey form is read or cut off; and the system's own list mail, deleted unread.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -183,6 +183,28 @@ TEST_F(MailTaskFaults, DISABLED_AFormStoppedWhileItIsReadCountsNothingAndStays) 
   EXPECT_EQ(Votes(), (Texts{"Dark blue=0", "Red=0", "total=0"}));
   EXPECT_EQ(MailboxSubjects(), Texts{"Survey form"});
   EXPECT_FALSE(history_.Has("Found no new message")) << "a stopped run gives no closing report";
+}
+
+TEST_F(MailTaskFaults, DISABLED_AFormCutOffWhileItIsReadCountsNothingAndStays) {
+  StartDovecot(0);
+  Deliver({"survey"});
+  // USER, PASS, STAT, LAST, UIDL, TOP 1 0, then RETR 1, of whose reply only
+  // the first bytes come through.
+  qvtest::FaultProxyOptions options;
+  options.target_port = pop3_->port();
+  options.cut_after = 7;
+  options.reply_bytes = 60;
+  options.port = 110;
+  std::string error;
+  proxy_ = FaultProxy::Start(options, &error);
+  ASSERT_NE(proxy_, nullptr) << error;
+  RunTask();
+  ASSERT_TRUE(proxy_->HasCut());
+  ASSERT_EQ(proxy_->Commands().back(), "RETR 1");
+  EXPECT_EQ(Votes(), (Texts{"Dark blue=0", "Red=0", "total=0"}));
+  EXPECT_EQ(RunTask(), 1) << "the second run is a clean one\n" << history_.Joined();
+  EXPECT_EQ(Votes(), (Texts{"Dark blue=1", "Red=1", "total=2"})) << "counted once, whole";
+  EXPECT_EQ(MailboxSubjects(), Texts{});
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ TEST(FormParser, FieldsAreTheSameHoweverTheDataIsCut) {
   for (size_t piece : {1, 2, 7, 128, 4096}) EXPECT_EQ(Parse(data, piece), expected) << piece;
 }
 
+TEST(FormParser, NamesAreDecodedAsBrowsersEncodeThem) {
+  // A survey question's name is the radio buttons' field name; a browser
+  // encodes "&", "=", "?", "+" and bytes above 0x7F in it (here the page's
+  // Windows-1252 "\xE9").
+  const Fields expected = {{"Favourite colour?", "Dark blue"}, {"Salt & pepper = 2+2", "Yes"}, {"Caf\xE9", "Non"}};
+  EXPECT_EQ(Parse("Favourite+colour%3F=Dark+blue&Salt+%26+pepper+%3D+2%2B2=Yes&Caf%E9=Non", 5), expected);
+}
+
 TEST(FormParser, NamesAndValuesKeepTheirRoomAndANameWithoutValueIsDropped) {
   const std::string long_name(200, 'n'), long_value(1500, 'v');
   const Fields fields = Parse(long_name + "=" + long_value + "+++&tail", 128);
