@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTreeWidgetItem>
 
 #include "app/control_center/control_center.h"
 #include "app/control_center/field_hints.h"
@@ -28,7 +29,11 @@ bool TItemSheet::Leave(QTreeWidgetItem* node) {
   Center().NewButton()->setEnabled(false);
   if (!Modified() || !loaded_) return true;
   RemovePlaceholders(this);
-  if (Save(node) || !KeepUnsavedChanges(Description())) return true;
+  if (Save(node)) return true;
+  if (!KeepUnsavedChanges(Description())) {
+    node->setText(0, LoadedName());  // a discarded rename leaves the label too
+    return true;
+  }
   ShowPlaceholders(this);
   Center().NewButton()->setEnabled(true);
   return false;

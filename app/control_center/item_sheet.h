@@ -5,8 +5,9 @@
 //   there could be saved. New becomes available.
 // - Leave saves a modified item. When its content file cannot be opened
 //   (held by a page preview, for instance) the user chooses between staying
-//   on the item, which keeps the changes, and discarding them; the changes
-//   are never dropped unasked. New is unavailable again.
+//   on the item, which keeps the changes, and discarding them (the node's
+//   label then shows the stored name again); the changes are never dropped
+//   unasked. New is unavailable again.
 // - Commands: New makes an item (NewItem), rename puts the new name into
 //   the name field, delete removes the item (RemoveItem) and its node.
 #pragma once
@@ -35,6 +36,8 @@ class TItemSheet : public TPropertySheet {
   virtual bool Save(QTreeWidgetItem* node) = 0;
   // The item as the user knows it ("the message "Hello"").
   virtual QString Description() const = 0;
+  // The item's name as it was loaded (and is stored).
+  virtual QString LoadedName() const = 0;
   virtual QLineEdit* NameField() const = 0;
   virtual void NewItem(QTreeWidgetItem* node) = 0;
   // Removes the node's item from its content file; true when it went.

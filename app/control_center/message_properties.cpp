@@ -36,6 +36,10 @@ QString ShownItemTime(TMail& message, const char* key) {
   return ShortDateLongTime(FromDateTime(message.DateTime(key), Qt::UTC).toLocalTime());
 }
 
+// A window title that shows `text` as it stands: "[*]" in a title marks
+// where the modified mark goes unless it is doubled.
+QString LiteralTitle(QString text) { return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
+
 }  // namespace
 
 TMessagePropertiesDialog::TMessagePropertiesDialog(ProgramContext& program, QWidget* parent)
@@ -96,7 +100,7 @@ void TMessagePropertiesDialog::FillFields() {
   HeldForum forum(_OpenForum(forum_name_.c_str(), program_.setup->String("Data Directory")));
   HeldMessage message(forum ? _OpenMessage(message_index_, forum.get()) : nullptr);
   if (!message) return;
-  setWindowTitle(FromCp1252(message->String("SUBJECT")) + QStringLiteral(" properties"));
+  setWindowTitle(LiteralTitle(FromCp1252(message->String("SUBJECT"))) + QStringLiteral(" properties"));
   sender_->setText(FromCp1252(message->String("FROM")));
   document_type_->setText(FromCp1252(message->String("Document Type")));
   char_set_->setText(FromCp1252(message->String("Charset")));

@@ -17,6 +17,7 @@ class TMessageSheet : public TItemSheet {
   bool Load(QTreeWidgetItem* node) override;
   bool Save(QTreeWidgetItem* node) override;
   QString Description() const override;
+  QString LoadedName() const override { return old_subject_; }
   QLineEdit* NameField() const override { return subject_; }
   void NewItem(QTreeWidgetItem* node) override;
   bool RemoveItem(QTreeWidgetItem* node) override;

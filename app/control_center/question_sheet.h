@@ -16,6 +16,7 @@ class TQuestionSheet : public TItemSheet {
   bool Load(QTreeWidgetItem* node) override;
   bool Save(QTreeWidgetItem* node) override;
   QString Description() const override;
+  QString LoadedName() const override { return old_name_; }
   QLineEdit* NameField() const override { return name_; }
   void NewItem(QTreeWidgetItem* node) override;
   bool RemoveItem(QTreeWidgetItem* node) override;

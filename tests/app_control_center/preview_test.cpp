@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 
 #include <atomic>
 #include <chrono>
@@ -136,15 +137,20 @@ TEST_F(PreviewTest, AnEditTheContentCannotTakeIsKeptWhenTheUserStays) {
 TEST_F(PreviewTest, TheUserMayDiscardAnEditTheContentCannotTake) {
   Open();
   Select(Node("Meeting"));
+  QTreeWidgetItem* meeting = center_->CurrentNode();
   Field<QPlainTextEdit>("MessageTextMemo")->setPlainText("thrown away");
+  Field<QLineEdit>("MessageSubjectEdit")->setText("Renamed");
+  EXPECT_EQ(meeting->text(0), "Renamed");
   center_->Preview().SetPageOpener([](const QString&) {});
   center_->Preview().Start(QStringLiteral("qv_messages.htm"));
   ASSERT_TRUE(apptest::PumpUntil([this] { return holding_.load(); }, 10000));
   keep_changes_ = false;
   EXPECT_TRUE(center_->SelectNode(center_->TopNode(node::kSites)));
   EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(meeting->text(0), "Meeting") << "the label shows what stays stored";
   FinishPreview();
   EXPECT_EQ(MessageBody(index_), "old text\r\n");
+  EXPECT_EQ(MessageText(index_, "SUBJECT"), "Meeting");
 }
 
 TEST_F(PreviewTest, TheWindowGoesOnlyAfterItsPreviewThread) {

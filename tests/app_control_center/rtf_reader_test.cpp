@@ -17,7 +17,9 @@
 #include <QTextFragment>
 #include <QTextTable>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/app_control_center/control_center_fixture.h"
 #include "tests/app_support/qt_pump.h"
@@ -240,6 +242,33 @@ TEST_F(RtfReaderTest, MalformedInputIsReadAsFarAsItGoes) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(LoadRichTextFile(QStringLiteral("/nonexistent/Guide.rtf"), document, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/Guide.rtf")));
+}
+
+// A document cut short anywhere (a copy broken off, a disk that filled up)
+// is read as far as it goes: no failure, and the words shown are those the
+// whole document begins with.
+TEST_F(RtfReaderTest, ADocumentCutShortAnywhereShowsTheWordsBeforeTheCut) {
+  std::vector<QByteArray> documents;
+  for (const QString& name : QDir(kDocuments).entryList({QStringLiteral("*.rtf")})) {
+    QFile file(QDir(kDocuments).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    documents.push_back(file.readAll());
+  }
+  documents.push_back(Pandoc(dir_, kSample));
+  for (const QByteArray& whole : documents) {
+    QTextDocument full;
+    Read(full, whole);
+    const QStringList all = Words(full.toPlainText());
+    const qsizetype step = std::max<qsizetype>(1, whole.size() / 100);
+    for (qsizetype cut = 5; cut < whole.size(); cut += step) {
+      QTextDocument document;
+      Read(document, whole.left(cut));
+      QStringList shown = Words(document.toPlainText());
+      if (!shown.isEmpty()) shown.removeLast();  // a word may be cut in two
+      ASSERT_LE(shown.size(), all.size()) << "cut at " << cut;
+      EXPECT_EQ(shown, all.mid(0, shown.size())) << "cut at " << cut;
+    }
+  }
 }
 
 }  // namespace
