@@ -14,6 +14,15 @@ std::string Folded(const std::string& path) {
   return folded;
 }
 
+// The value as a browser's address parser takes it: the controls and spaces
+// around it dropped, and every tab and line break inside it removed.
+void StripAsBrowserDoes(std::string& value) {
+  std::erase_if(value, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  value.erase(value.begin(), std::find_if_not(value.begin(), value.end(), blank));
+  value.erase(std::find_if_not(value.rbegin(), value.rend(), blank).base(), value.end());
+}
+
 }  // namespace
 
 bool TReachableFiles::Add(const std::string& path) {
@@ -47,6 +56,7 @@ std::string PlainSitePath(const std::string& path) {
 
 std::vector<std::string> LinkTargets(std::string value, const std::string& page) {
   DecodeEntities(value, EntityScope::kWholeText);
+  StripAsBrowserDoes(value);
   value.resize(std::min(value.find_first_of("#?"), value.size()));
   if (value.empty() || value[0] == '/' || value[0] == '\\' || value.find(':') != std::string::npos) return {};
   DecodeURL(value);

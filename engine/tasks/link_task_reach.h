@@ -36,7 +36,8 @@ std::string PlainSitePath(const std::string& path);
 
 // The site paths that a link value, as written in the page at the site path
 // `page`, may name, read as a browser reads it: entities decoded, the
-// "#fragment" and "?query" cut off, then "%" escapes decoded. Nothing for a
+// controls and spaces around it and the tabs and line breaks in it dropped,
+// the "#fragment" and "?query" cut off, then "%" escapes decoded. Nothing for a
 // value that is then empty (a link within the page), rooted ("/", "\"),
 // holds a ":" (a scheme or a drive) or leaves the site folder. A relative
 // value names the file beside the page; for a page in a subfolder, the same

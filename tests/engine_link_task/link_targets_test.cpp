@@ -44,6 +44,11 @@ TEST(LinkTargets, ReadsAValueAsABrowserDoes) {
       {"a&#35;b.htm", "index.htm", "a"},          // an entity "#" starts a fragment
       {"a&amp;b.htm", "index.htm", "a&b.htm"},
       {"a%3Fb.htm?x", "index.htm", "a?b.htm"},
+      {" x.htm ", "index.htm", "x.htm"},  // spaces, tabs and line breaks as a browser drops them
+      {"\n\t images/\r\nlogo.gif\t", "index.htm", "images/logo.gif"},
+      {"&#10;x.htm&#32;", "index.htm", "x.htm"},
+      {"my page.htm", "index.htm", "my page.htm"},
+      {" #top", "index.htm", ""},
       {"mailto:forum@example.org", "index.htm", ""},
       {"http://example.org/x.htm", "index.htm", ""},
       {"javascript&#58;go()", "index.htm", ""},
@@ -100,6 +105,7 @@ TEST_F(CleanupTest, TheFileALinkNamesStaysAndNoOther) {
       {"IMAGES/Logo.GIF", "images/logo.gif", true},
       {"my%20page.htm", "my page.htm", true},
       {"my page.htm", "my page.htm", true},
+      {"\n  page.htm ", "page.htm", true},
       {"my%20page.htm", "my%20page.htm", false},
       {"caf%E9.htm", "caf\xE9.htm", true},
       {"CAF%C9.HTM", "caf\xE9.htm", true},
