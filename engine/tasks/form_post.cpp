@@ -9,6 +9,9 @@ TFormParser::TFormParser(Field field) : field_(std::move(field)) {}
 void TFormParser::Feed(const char* bytes, int32_t count) {
   for (int32_t index = 0; index < count; ++index) {
     const char c = bytes[index];
+    // Line ends come from the mail the form travelled in (its lines end and
+    // wrap): the form's own line ends arrive encoded.
+    if (c == '\r' || c == '\n') continue;
     if (!in_value_) {
       if (c == '=') {
         in_value_ = true;

@@ -10,6 +10,9 @@
 
 // Parses form data fed in pieces of any size. A name ends at "=", a value at
 // "&" or at the end of the data (Finish); in both "+" stands for a blank.
+// Raw CR and LF bytes are skipped wherever they stand: they are the line
+// ends and wraps of the mail that carried the form (whose own line ends
+// arrive as "%0D%0A"), so the last value does not end in one.
 // A name keeps at most kNameRoom characters and a value kValueRoom (further
 // bytes are dropped). Names and values are URL-decoded (DecodeURL: "%" and
 // two hex digits, up to the first "?"), as browsers encode both; the limits

@@ -43,6 +43,14 @@ TEST(FormParser, NamesAreDecodedAsBrowsersEncodeThem) {
   EXPECT_EQ(Parse("Favourite+colour%3F=Dark+blue&Salt+%26+pepper+%3D+2%2B2=Yes&Caf%E9=Non", 5), expected);
 }
 
+TEST(FormParser, TheMailsLineEndsAndWrapsAreNotPartOfTheFields) {
+  const Fields expected = {{"Favourite colour", "Dark blue"}, {"Content", "two\r\nlines"}};
+  for (const std::string data : {"Favourite+colour=Dark+blue&Content=two%0D%0Alines\r\n",
+                                 "Favourite+col\r\nour=Dark+bl\nue&Con\r\ntent=two%0D%0Alines\r\n\r\n"}) {
+    for (size_t piece : {1, 5, 4096}) EXPECT_EQ(Parse(data, piece), expected) << data << " in pieces of " << piece;
+  }
+}
+
 TEST(FormParser, NamesAndValuesKeepTheirRoomAndANameWithoutValueIsDropped) {
   const std::string long_name(200, 'n'), long_value(1500, 'v');
   const Fields fields = Parse(long_name + "=" + long_value + "+++&tail", 128);
