@@ -54,10 +54,10 @@ TEST(Attachments, OnlyPlainFileNamesInTheSiteFolder) {
 TEST(Attachments, ListEscapesNamesInLinksAndText) {
   EXPECT_EQ(AttachmentListHtml({}, nullptr), "");
   EXPECT_EQ(AttachmentListHtml({{"qva_a_b.txt", "text/plain"}}, nullptr),
-            "<p><hr>Attachment: <p><blockquote><a href=\"qva_a_b.txt\">a b</a>\r\n</blockquote></p>");
+            "<p><hr>Attachment: <p><blockquote><a href=\"qva_a_b.txt\">a b</a>\r\n</blockquote>");
   EXPECT_EQ(AttachmentListHtml({{"qva_x.gif", "image/gif"}, {"qva1_\"<b>&1 %.txt", "text/plain"}}, "<b>Files</b> "),
             "<p><hr><b>Files</b> <p><blockquote><a href=\"qva_x.gif\">x.gif</a>, \r\n"
-            "<a href=\"qva1_%22%3Cb%3E&amp;1%20%25.txt\">&quot;&lt;b&gt;&amp;1 %.txt</a>\r\n</blockquote></p>");
+            "<a href=\"qva1_%22%3Cb%3E&amp;1%20%25.txt\">&quot;&lt;b&gt;&amp;1 %.txt</a>\r\n</blockquote>");
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ TEST_F(ContentTags, AttachmentListFollowsTheBodyWhenAsked) {
   EXPECT_EQ(Page("$Crafted.Plain.MESSAGE_CONTENT(Attachment)$"),
             "\nHello\n<br>\n<p>" + std::string(45, 'w') + "\nCosts &#36;5 &lt;b&gt;now&lt;/b&gt;\n</p>\n"
             "<p><hr>Attachments: <p><blockquote><a href=\"qva_notes_for_you.txt\">notes for you</a>, \n"
-            "<a href=\"qva1_photo.gif\">photo.gif</a>\n</blockquote></p>");
+            "<a href=\"qva1_photo.gif\">photo.gif</a>\n</blockquote>");
   EXPECT_EQ(Page("$Crafted.Html.MESSAGE_CONTENT(Bold+Attachment, Files: )$"),
             "\n<p>Hi <b>there</b> &#36;DATE&#36;</p><p><hr>Files: <p><blockquote>"
-            "<a href=\"qva_page.htm\">page.htm</a>, \n<a href=\"qva_gone.txt\">gone.txt</a>\n</blockquote></p>");
+            "<a href=\"qva_page.htm\">page.htm</a>, \n<a href=\"qva_gone.txt\">gone.txt</a>\n</blockquote>");
 }
 
 TEST_F(ContentTags, EmptyBodyWritesNothingNotEvenTheList) {

@@ -89,6 +89,6 @@ std::string AttachmentListHtml(const std::vector<TAttachmentRecord>& records, co
     if (i + 1 < records.size()) html += ", ";
     html += "\r\n";
   }
-  html += "</blockquote></p>";
+  html += "</blockquote>";
   return html;
 }

@@ -45,7 +45,10 @@ bool IsPlainFileName(const std::string& saved_name);
 // The attachment list: "<p><hr>", the caption (null: "Attachments: " for
 // more than one, "Attachment: " for one; the template's own text, written
 // as it is), "<p><blockquote>", then one link per record, separated by
-// ", " and a line end, and "</blockquote></p>". Each link's target is the
+// ", " and a line end, and "</blockquote>" (the paragraphs are closed by
+// the rule and the quotation already: a "</p>" after them would be a stray
+// end tag, which parsers report and browsers turn into an empty
+// paragraph). Each link's target is the
 // saved name URL-escaped and entity-escaped (read back by the document's
 // attribute decoding as the saved name), its text the shown name
 // entity-escaped. Empty for no records.
