@@ -112,14 +112,18 @@ int32_t TPOP3::GetObjectInfo(char* name, char* value, int32_t value_size) {
     break;
   }
   // Continuation lines: a line that begins with a blank or a tab goes on the
-  // value before it, joined with one blank.
+  // value before it, joined with one blank. A value that begins on the next
+  // line (a writer may fold right after the colon) begins at its first
+  // visible character, as on the name's own line.
   char peeked;
   while (!message_ended_ && ControlSocket()->Peek(&peeked, 1) == 1 && IsBlankOrTab(peeked)) {
     const int32_t length = ReadHeaderLine(line, sizeof line);
     if (length <= 0) break;
     line[0] = ' ';
     const int32_t used = static_cast<int32_t>(std::strlen(value));
-    CopySubstring(value + used, line, value_size - 1 - used, 0);
+    const char* text = line;
+    while (used == 0 && IsBlankOrTab(*text)) ++text;
+    CopySubstring(value + used, text, value_size - 1 - used, 0);
   }
   return 1;
 }

@@ -43,6 +43,8 @@ TEST(Pop3Headers, KeptValuesOfAHeaderBlock) {
       {"tab continuation", "Subject: Hello\r\n\tWorld\r\n", "Hello World", "<none>"},
       {"blank continuation", "Subject: Hello\r\n World\r\nTo: a@example.org,\r\n  b@example.org\r\n", "Hello World",
        "a@example.org,  b@example.org"},
+      {"a value folded right after the colon", "Subject:\r\n Hostile words\r\nTo:\r\n\t forum@example.org\r\n",
+       "Hostile words", "forum@example.org"},
       {"names ignore case, the last one counts", "SUBJECT: one\r\nsubject: two\r\n", "two", "<none>"},
       {"not headers", "From anna@example.org Tue Mar  3\r\nX Y: z\r\n: empty\r\nSubject: kept\r\n", "kept", "<none>"},
       {"a name too long", std::string(48, 'N') + ": v\r\nSubject: after\r\n", "after", "<none>"},
