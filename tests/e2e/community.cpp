@@ -133,6 +133,7 @@ Community::Community(const CommunityServers& servers) : servers_(servers) {
   // will name (it makes the forum and the resource list itself).
   RunCommand("mkdir -p " + Quoted(DataFolder()));
   TSurveyQuestion* question = _CreateSurveyQuestion(kQuestion, DataFolder().c_str());
+  question->String("HTML Filename Prefix", "survey");
   for (const char* answer : kAnswers) {
     TMail* item = _OpenAnswer(0, nullptr);
     item->String("Subject", answer);
@@ -153,10 +154,10 @@ std::string Community::SetupFile() const { return program_.File(profile::SetupFi
 std::string Community::StateFile() const { return program_.File(profile::StateFileName(Prefix())); }
 std::string Community::ErrorLog() const { return qvtest::ReadFile(program_.File("error.log")); }
 
-int Community::DeliverVisitorMail() {
+int Community::DeliverVisitorMail(const char* which) {
   const qvtest::TempDir made;
   int exit_code = 0;
-  RunScript("e2e/visitor_mail.py", Quoted(made.path()) + " " + kCommunityAddress + " visitors",
+  RunScript("e2e/visitor_mail.py", Quoted(made.path()) + " " + kCommunityAddress + " " + which,
             &exit_code);
   if (exit_code != 0) return 0;
   int delivered = 0;
@@ -175,9 +176,9 @@ std::string Community::DeliverReply(const std::string& mailto_link) {
   return subject;
 }
 
-ExpectedContent Community::Expected() {
+ExpectedContent Community::Expected(const char* which) {
   ExpectedContent expected;
-  for (const std::string& line : Lines(RunScript("e2e/visitor_mail.py", "- - expected", nullptr))) {
+  for (const std::string& line : Lines(RunScript("e2e/visitor_mail.py", std::string("- - expected ") + which, nullptr))) {
     const size_t tab = line.find('\t');
     const std::string kind = line.substr(0, tab);
     const std::string value = line.substr(tab + 1);

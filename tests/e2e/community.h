@@ -43,6 +43,11 @@ struct CommunityServers {
   std::vector<pid_t> FixturePids() const;
 };
 
+// Which of the visitors' mail (visitor_mail.py): all of it, or only the
+// regular visitors' (without the hostile mail).
+inline constexpr char kAllVisitorMail[] = "visitors";
+inline constexpr char kRegularMail[] = "regulars";
+
 // What the visitors' mail should leave in the content (visitor_mail.py
 // "expected").
 struct ExpectedContent {
@@ -69,12 +74,13 @@ class Community {
   std::string StateFile() const;
   std::string ErrorLog() const;
 
-  // Puts every visitors' mail into the mailbox, in order; the number put.
-  int DeliverVisitorMail();
+  // Puts the visitors' mail (kAllVisitorMail or kRegularMail) into the
+  // mailbox, in order; the number put.
+  int DeliverVisitorMail(const char* which);
   // Puts a reply made through `mailto_link` (as a page's href holds it)
   // into the mailbox; its subject, as the link gave it.
   std::string DeliverReply(const std::string& mailto_link);
-  static ExpectedContent Expected();
+  static ExpectedContent Expected(const char* which);
 
   // What the content files hold now.
   std::vector<std::string> ForumSubjects() const;

@@ -108,14 +108,14 @@ class CommunityTest : public ::testing::Test {
 
   CommunityServers servers_;
   std::unique_ptr<Community> community_;
-  const ExpectedContent expected_ = Community::Expected();
+  const ExpectedContent expected_ = Community::Expected(kAllVisitorMail);
   qvtest::TempDir scratch_;
   long long run_started_ = 0;
   long long run_ended_ = 0;
 };
 
 TEST_F(CommunityTest, DISABLED_VisitorsMailBecomesTheSiteAndASecondRunWithoutMailChangesNothing) {
-  const int mails = community_->DeliverVisitorMail();
+  const int mails = community_->DeliverVisitorMail(kAllVisitorMail);
   ASSERT_GT(mails, 0);
 
   // The first run: everything the visitors sent.
@@ -160,10 +160,21 @@ TEST_F(CommunityTest, DISABLED_VisitorsMailBecomesTheSiteAndASecondRunWithoutMai
     EXPECT_NE(command.rfind("DELE", 0), 0u) << command;
   }
 
-  std::printf("[ figures ] %d mails, %zu messages sent, %s pages, %s files uploaded\n", mails,
-              servers_.smtp->Messages().size(),
+  // The form's reserved keys did not set the sender the posts went out with.
+  for (const qvtest::SmtpRecorder::Message& message : servers_.smtp->Messages()) {
+    EXPECT_NE(message.from, "boss@example.org");
+  }
+
+  const std::vector<std::string> all_commands = servers_.ftp->Commands();
+  const auto uploads = std::count_if(all_commands.begin(), all_commands.end(),
+                                     [](const std::string& command) { return command.rfind("STOR ", 0) == 0; });
+  int delivered = 0;
+  for (const auto& [mail, count] : community_->Sent()) delivered += count;
+  std::printf("[ figures ] %d mails and a reply taken, %d posts delivered to subscribers, %s pages on the "
+              "server, %ld files uploaded\n",
+              mails, delivered,
               RunCommand("find '" + community_->ServerSite() + "' -name '*.htm' | wc -l | tr -d '\\n'").c_str(),
-              RunCommand("find '" + community_->ServerSite() + "' -type f | wc -l | tr -d '\\n'").c_str());
+              static_cast<long>(uploads));
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 """The mail a community's visitors send, made with Python's email package
 (CR LF line ends), for the end-to-end test and scripts/demo.sh.
 
-  visitor_mail.py FOLDER ADDRESS visitors
+  visitor_mail.py FOLDER ADDRESS visitors|regulars
       Writes FOLDER/NN-name.eml, numbered in the order they are to be
-      delivered: two subscriptions, posts (one with attachments), a link
-      submission, a survey vote, and the hostile ones: script bodies, "on"
-      handlers and javascript: links in an HTML body, "$" tags in a subject,
-      hostile attachment names, a form that sets keys the system keeps
-      itself, a link submission with a javascript: address.
+      delivered: two subscriptions, two posts (one with attachments), a link
+      submission and a survey vote; with "visitors" also the hostile ones:
+      script bodies, "on" handlers and javascript: links in an HTML body, "$"
+      tags in a subject, hostile attachment names, a form that sets keys the
+      system keeps itself, a link submission with a javascript: address.
   visitor_mail.py FOLDER ADDRESS reply LINK
       Writes FOLDER/reply.eml: an answer sent through LINK, a mailto link as
       a generated page's href holds it (entities already decoded), whose
@@ -19,8 +19,9 @@
       for the browser check's control page.
 
 ADDRESS is the community's mailbox. Every subject and the subscribers
-appear in SUBJECTS and SUBSCRIBERS below; the test reads them from
-"visitor_mail.py - - expected" (one "kind<TAB>value" a line).
+appear in POSTS and SUBSCRIBERS below; the test reads them from
+"visitor_mail.py - - expected visitors|regulars" (one "kind<TAB>value" a
+line).
 """
 
 import os
@@ -36,10 +37,13 @@ GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01
 # What the canary scripts would set on the page's body if one of them ran.
 CANARY = "document.body.setAttribute('data-canary','ran')"
 
-# The forum posts the visitors' mail makes, by subject, and the subscribers.
+# The forum posts the visitors' mail makes, by subject: the regular ones,
+# then the hostile ones; and the subscribers.
 POSTS = [
     "Welcome, neighbours",
     "Minutes of the spring meeting",
+]
+HOSTILE_POSTS = [
     "Hostile $MESSAGE_FROM$ $Message forum.*.MESSAGE_SUBJECT$ $BACK$ <b>tags</b>",
     "Form post",
 ]
@@ -70,7 +74,7 @@ def mail(sender, to, subject):
     return message
 
 
-def visitors(address):
+def visitors(address, hostile):
     forum = formataddr(("[Quorvane:Message_forum]", address))
     links = formataddr(("[Quorvane:Resource_list]", address))
     survey = formataddr(("[Quorvane:Survey]", address))
@@ -92,7 +96,18 @@ def visitors(address):
     minutes.add_attachment(GIF, maintype="image", subtype="gif", filename="map.gif")
     made.append(("attachment", minutes))
 
-    hostile = mail("Mal Icious <mal@example.org>", forum, POSTS[2])
+    link = mail("Lou Linker <lou@example.org>", links, LINK_NAME + " at http://garden.example.org/ is 12K")
+    link.set_content("\n")
+    made.append(("link", link))
+
+    vote = mail("Vera Voter <vera@example.org>", survey, "Survey form")
+    vote.set_content(("Favourite+colour=" + SURVEY_ANSWER.replace(" ", "+")).encode(), maintype="application",
+                     subtype="x-www-form-urlencoded", cte="7bit")
+    made.append(("vote", vote))
+    if not hostile:
+        return made
+
+    hostile = mail("Mal Icious <mal@example.org>", forum, HOSTILE_POSTS[0])
     hostile.set_content("Plain words for plain readers.\n")
     hostile.add_alternative(HOSTILE_HTML, subtype="html")
     hostile.add_attachment(b"<script>" + CANARY.encode() + b"</script>", maintype="text", subtype="html",
@@ -101,24 +116,15 @@ def visitors(address):
                            filename="../../../../escape.htm")
     made.append(("hostile", hostile))
 
-    form = mail("Fay Former <fay@example.org>", forum, POSTS[3])
+    form = mail("Fay Former <fay@example.org>", forum, HOSTILE_POSTS[1])
     form.set_content(b"Content=Posted+through+a+form.&Sent+to+mailing+list=1&Vote+Count=99"
                      b"&From+EMail+Address=boss%40example.org&Link+ID=1&Document+Type=text%2Fhtml",
                      maintype="application", subtype="x-www-form-urlencoded", cte="7bit")
     made.append(("form", form))
 
-    link = mail("Lou Linker <lou@example.org>", links, LINK_NAME + " at http://garden.example.org/ is 12K")
-    link.set_content("\n")
-    made.append(("link", link))
-
     script_link = mail("Mal Icious <mal@example.org>", links, "Click me at javascript:" + CANARY)
     script_link.set_content("\n")
     made.append(("script-link", script_link))
-
-    vote = mail("Vera Voter <vera@example.org>", survey, "Survey form")
-    vote.set_content(("Favourite+colour=" + SURVEY_ANSWER.replace(" ", "+")).encode(), maintype="application",
-                     subtype="x-www-form-urlencoded", cte="7bit")
-    made.append(("vote", vote))
     return made
 
 
@@ -138,8 +144,8 @@ def write(folder, name, message):
 
 def main():
     folder, address, what = sys.argv[1:4]
-    if what == "visitors":
-        for number, (name, message) in enumerate(visitors(address), 1):
+    if what in ("visitors", "regulars"):
+        for number, (name, message) in enumerate(visitors(address, what == "visitors"), 1):
             write(folder, f"{number:02d}-{name}.eml", message)
     elif what == "reply":
         message = reply(sys.argv[4])
@@ -149,7 +155,7 @@ def main():
         with open(os.path.join(folder, "control.htm"), "w") as out:
             out.write(HOSTILE_HTML)
     elif what == "expected":
-        for subject in POSTS:
+        for subject in POSTS + (HOSTILE_POSTS if sys.argv[4] == "visitors" else []):
             print(f"post\t{subject}")
         for subscriber in SUBSCRIBERS:
             print(f"subscriber\t{subscriber}")
