@@ -92,12 +92,13 @@ std::vector<std::string> CommunityServers::Passwords() const { return {pop3->pas
 
 std::vector<pid_t> CommunityServers::FixturePids() const { return {pop3->pid(), smtp->pid(), ftp->pid()}; }
 
-Community::Community(const CommunityServers& servers) : servers_(servers) {
+Community::Community(const CommunityServers& servers, bool initial_sites) : servers_(servers) {
   // The program's own files as they lie beside it, templates and pictures
   // in the folder the first start moves them out of.
   const std::string installed = RunCommand("dirname " + Quoted(apptest::ProgramPath()));
   const std::string from = installed.substr(0, installed.size() - 1);
-  RunCommand("cd " + Quoted(from) + " && cp 'initial sites.inf' *.htf *.htm *.gif " + Quoted(ProgramFolder()) +
+  RunCommand("cd " + Quoted(from) + " && cp " + (initial_sites ? "'initial sites.inf' " : "") + "*.htf *.htm *.gif " +
+             Quoted(ProgramFolder()) +
              " && mkdir " + Quoted(program_.File("HTML Templates")) + " && cp 'HTML Templates/quorvane.css' " +
              Quoted(program_.File("HTML Templates")));
 

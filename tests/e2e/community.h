@@ -61,8 +61,10 @@ struct ExpectedContent {
 // settings for the servers and the survey question the owner made.
 class Community {
  public:
-  // Lays the folder out; `servers` must outlive the community.
-  explicit Community(const CommunityServers& servers);
+  // Lays the folder out; `servers` must outlive the community. Without
+  // `initial_sites` the program's "initial sites.inf" is left out, so the
+  // first resource list starts empty (a smaller site).
+  explicit Community(const CommunityServers& servers, bool initial_sites = true);
 
   const std::string& ProgramFolder() const { return program_.path(); }
   // The first-run defaults' folders of the profile, ending in "/".

@@ -28,11 +28,11 @@ int main() {
     return 1;
   }
   std::printf("\nThe agent run ended.\n"
-              "  program folder (settings, state, error log): %s\n"
-              "  the site as generated:                       %s\n"
-              "  the site on the FTP server:                  %s\n"
-              "  the SMTP server's folder (the mail it took):%s\n"
-              "  the POP3 server's folder (mailbox emptied):  %s\n"
+              "  program folder (settings, state, error log):  %s\n"
+              "  the site as generated:                        %s\n"
+              "  the site on the FTP server:                   %s\n"
+              "  the SMTP server's folder (the mail it took): %s\n"
+              "  the POP3 server's folder (mailbox emptied):   %s\n"
               "%zu mail transactions went to the subscribers. Press Enter to stop the servers and remove the folders.\n",
               community.ProgramFolder().c_str(), community.SiteFolder().c_str(), community.ServerSite().c_str(),
               servers.smtp->Folder().c_str(), servers.pop3->Folder().c_str(), servers.smtp->Messages().size());
