@@ -129,8 +129,8 @@ def seeds(address, reply_link, tag):
 
 def main():
     folder, address, reply_link = sys.argv[1:4]
-    for spec in sys.argv[4:]:
-        name, _, tag = spec.partition(":")
+    for request in sys.argv[4:]:
+        name, _, tag = request.partition(":")
         message = seeds(address, reply_link, tag)[name]()
         file_name = f"{name}_{tag}.eml" if tag else f"{name}.eml"
         with open(os.path.join(folder, file_name), "wb") as out:
